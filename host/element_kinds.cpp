@@ -282,7 +282,9 @@ void draw_sprite(cairo_t* cr, const Element* element, const ElementState& state,
     cairo_matrix_init_translate(&m, element->pivot_x, element->pivot_y);
     // The texture repeats, so a shift by whole texture widths changes
     // nothing: kept within one, it stays in Cairo's range.
-    cairo_matrix_rotate(&m, turn(state.sprite_angle) * kDegrees);
+    // A positive angle turns the texture counterclockwise on screen, so a
+    // card turned by the heading brings that heading's mark to the top.
+    cairo_matrix_rotate(&m, -turn(state.sprite_angle) * kDegrees);
     cairo_matrix_translate(&m, std::fmod(state.shift_x, tw / sx), std::fmod(state.shift_y, th / sy));
     cairo_matrix_scale(&m, 1.0 / sx, 1.0 / sy);
     cairo_matrix_translate(&m, -tw / 2.0, -th / 2.0);

@@ -30,7 +30,7 @@ struct ElementState {
     std::optional<int> image;           // Icon image index; null draws nothing
     double offset_x = 0, offset_y = 0;  // MovingImage strip offset, Slider offset
     double shift_x = 0, shift_y = 0;    // Sprite texture shift
-    double sprite_angle = 0;            // Sprite rotation, degrees clockwise
+    double sprite_angle = 0;            // Sprite rotation, degrees counterclockwise
 };
 
 // Calls a value callback on behalf of the host (so that events it sends
