@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -47,7 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         const gaugehost::PanelConfig panel = gaugehost::parse_panel_config(text, (folder() / "panel.cfg").string());
         for (const gaugehost::PanelWindow& window : panel.windows) {
-            const gaugehost::WindowPicture picture = gaugehost::window_picture(panel, window);
+            // Missing backgrounds are warnings; the window is sized by a
+            // made-up extent when nothing else sizes it.
+            const gaugehost::WindowPicture picture = gaugehost::window_picture(
+                panel, window, [](const std::string&) {}, std::array<double, 2>{64, 32});
             if (!(picture.width > 0) || !(picture.height > 0)) __builtin_trap();
         }
     } catch (const gaugehost::HostError&) {

@@ -54,5 +54,10 @@ private:
 std::optional<BitmapSize> png_size(std::span<const uint8_t> bytes);
 // Decodes PNG data to RGBA with pure black made transparent.
 std::optional<Image> decode_png(std::span<const uint8_t> bytes, std::string* error);
+// Decodes an uncompressed or RLE Windows BMP (1 to 32 bits a pixel) the
+// same way.
+std::optional<Image> decode_bmp(std::span<const uint8_t> bytes, std::string* error);
+// A BMP by its "BM" signature, anything else as PNG.
+std::optional<Image> decode_picture(std::span<const uint8_t> bytes, std::string* error);
 
 }  // namespace gaugehost

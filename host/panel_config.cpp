@@ -2,10 +2,12 @@
 
 #include <ini.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -48,6 +50,30 @@ bool is_window_section(const std::string& section) {
     return true;
 }
 
+// "file_1024" and the like: the width, else none.
+std::optional<int> file_variant(const std::string& key) {
+    if (key.size() <= 5 || key.compare(0, 5, "file_") != 0 || key.size() > 10) return std::nullopt;
+    int width = 0;
+    for (size_t i = 5; i < key.size(); ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(key[i]))) return std::nullopt;
+        width = width * 10 + (key[i] - '0');
+    }
+    return width > 0 ? std::optional<int>(width) : std::nullopt;
+}
+
+// Cuts a trailing comment: "//" anywhere, ";" at the start or after a
+// blank. Leading blanks go too, so an indented line is a line of its own
+// rather than the continuation of the one above.
+void strip_comment(std::string& text) {
+    if (const auto at = text.find("//"); at != std::string::npos) text.erase(at);
+    for (size_t at = text.find(';'); at != std::string::npos; at = text.find(';', at + 1))
+        if (at == 0 || text[at - 1] == ' ' || text[at - 1] == '\t') {
+            text.erase(at);
+            break;
+        }
+    text = trim(text);
+}
+
 struct Parser {
     std::string path;
     std::istream* in = nullptr;
@@ -62,6 +88,7 @@ struct Parser {
         if (error.empty()) error = path + ":" + std::to_string(line) + ": " + why;
         return false;
     }
+    void warn(const std::string& why) { config.warnings.push_back(path + ":" + std::to_string(line) + ": " + why); }
 
     PanelWindow& window(const std::string& section) {
         const std::string key = lower(section);
@@ -130,21 +157,39 @@ struct Parser {
         if (key.compare(0, 5, "gauge") == 0 && key.size() > 5) return gauge_entry(w, name, value);
         if (key == "file") {
             if (!value.empty()) w.file = value;
+        } else if (const auto width = file_variant(key)) {
+            if (!value.empty()) w.file_variants[*width] = value;
         } else if (key == "size_mm") {
             const auto f = split(value, ',');
-            const auto a = f.size() == 2 ? number(f[0]) : std::nullopt;
+            const bool sized = f.size() == 1 || f.size() == 2;
+            const auto a = sized ? number(f[0]) : std::nullopt;
             const auto b = f.size() == 2 ? number(f[1]) : std::nullopt;
-            if (!a || !b || *a <= 0 || *b <= 0) return fail("size_mm '" + value + "': expected W,H (positive numbers)");
-            if (*a > kMaxPanelUnits || *b > kMaxPanelUnits)
+            if (!a || *a <= 0 || (f.size() == 2 && (!b || *b <= 0)))
+                return fail("size_mm '" + value + "': expected W or W,H (positive numbers)");
+            if (*a > kMaxPanelUnits || (b && *b > kMaxPanelUnits))
                 return fail("size_mm '" + value + "': more than " + limit_text() + " a side");
-            w.size = {*a, *b};
+            w.size = PanelSize{*a, b};
         } else if (key == "position") {
             w.position = value;
+        } else if (key == "window_size") {
+            w.window_size = value;
+        } else if (key == "window_pos") {
+            w.window_pos = value;
+        } else if (key == "zorder") {
+            w.zorder = value;
         } else if (key == "visible") {
             if (value != "0" && value != "1") return fail("visible '" + value + "': expected 0 or 1");
             w.visible = value == "1";
         } else if (key == "ident") {
             w.ident = value;
+            w.ident_number = panel_window_ident(value);
+            if (!w.ident_number) {
+                const auto n = number(value);
+                if (n && *n == std::floor(*n) && std::fabs(*n) <= 1e9)
+                    w.ident_number = int(*n);
+                else
+                    warn("ident '" + value + "': neither a number nor a standard panel-window name");
+            }
         } else if (key == "background_color") {
             const auto f = split(value, ',');
             std::array<int, 3> c{};
@@ -171,11 +216,12 @@ char* read_line(char* buffer, int size, void* user) {
     std::string text;
     if (!std::getline(*parser->in, text)) return nullptr;
     ++parser->line;
+    // Comments go first: only what is read counts against the line length.
     if (text.find('\0') != std::string::npos) {
         parser->fail("a NUL byte in the line");
         text.clear();
-    } else if (text.size() + 2 > size_t(size)) {
-        parser->fail("line too long (at most " + std::to_string(size - 2) + " characters)");
+    } else if (strip_comment(text); text.size() + 2 > size_t(size)) {
+        parser->fail("line too long (at most " + std::to_string(size - 2) + " characters besides comments)");
         text.clear();
     }
     std::memcpy(buffer, text.data(), text.size());
@@ -185,6 +231,46 @@ char* read_line(char* buffer, int size, void* user) {
 }
 
 }  // namespace
+
+const PanelWindowName kPanelWindowNames[] = {
+    {"MAIN_PANEL", 0},
+    {"THROTTLE_PANEL", 10},
+    {"RADIO_STACK_PANEL", 50},
+    {"COMPASS_PANEL", 75},
+    {"MINI_CONTROLS_PANEL", 100},
+    {"ANNUNCIATOR_PANEL", 125},
+    {"ANNUNCIATOR2_PANEL", 150},
+    {"IFR_MAIN_PANEL", 175},
+    {"COLLECTIVE_PANEL", 200},
+    {"GPS_PANEL", 225},
+    {"OVERHEAD_PANEL", 250},
+};
+const size_t kPanelWindowNameCount = std::size(kPanelWindowNames);
+
+std::optional<int> panel_window_ident(const std::string& name) {
+    for (const PanelWindowName& n : kPanelWindowNames)
+        if (name == n.name) return n.ident;
+    return std::nullopt;
+}
+
+std::vector<std::string> background_files(const PanelWindow& window) {
+    std::vector<std::pair<int, std::string>> variants(window.file_variants.begin(), window.file_variants.end());
+    std::vector<std::string> files;
+    if (window.size) {
+        const double width = window.size->width;
+        // Closest first; of two as close, the wider.
+        std::stable_sort(variants.begin(), variants.end(), [width](const auto& a, const auto& b) {
+            const double da = std::fabs(a.first - width), db = std::fabs(b.first - width);
+            return da != db ? da < db : a.first > b.first;
+        });
+        for (const auto& v : variants) files.push_back(v.second);
+        if (window.file) files.push_back(*window.file);
+    } else {
+        if (window.file) files.push_back(*window.file);
+        for (auto v = variants.rbegin(); v != variants.rend(); ++v) files.push_back(v->second);
+    }
+    return files;
+}
 
 PanelConfig parse_panel_config(const std::string& text, const std::string& path) {
     std::istringstream in(text);
@@ -204,10 +290,6 @@ PanelConfig parse_panel_config(const std::string& text, const std::string& path)
                             section + " ('" + title + "') but there is no such section");
         parser.config.windows[it->second].title = title;
     }
-    for (const PanelWindow& w : parser.config.windows)
-        if (!w.size && !w.file)
-            throw HostError(path + ":" + std::to_string(w.line) + ": [" + w.section +
-                            "] has neither size_mm nor a background file to size it");
     return parser.config;
 }
 

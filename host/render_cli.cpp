@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <map>
 #include <ostream>
 #include <set>
 
@@ -41,23 +42,25 @@ std::optional<fs::path> build_modules_folder() {
 }
 
 // Finds <Module>.gau: among the --module paths, beside the panel file, in
-// the build's modules folder.
-std::string find_module(const std::string& module, const std::vector<std::string>& given, const PanelConfig& panel,
-                        int line) {
+// the build's modules folder (names compared without case, as the
+// simulator's file system does). Without it, says where it looked.
+std::optional<std::string> find_module(const std::string& module, const std::vector<std::string>& given,
+                                       const PanelConfig& panel, std::string* looked) {
     for (const std::string& path : given)
         if (lower(fs::path(path).stem().string()) == lower(module)) return path;
     std::vector<fs::path> folders{fs::path(panel.path).parent_path()};
     if (auto built = build_modules_folder()) folders.push_back(*built);
     for (fs::path folder : folders) {
         if (folder.empty()) folder = ".";
-        const fs::path candidate = folder / (module + ".gau");
-        if (fs::is_regular_file(candidate)) return candidate.string();
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(folder, ec))
+            if (entry.path().extension() == ".gau" && lower(entry.path().stem().string()) == lower(module) &&
+                entry.is_regular_file(ec))
+                return entry.path().string();
     }
-    std::string where;
     for (const fs::path& f : folders)
-        where += (where.empty() ? "" : ", ") + (f.empty() ? std::string(".") : f.string());
-    throw HostError(panel.path + ":" + std::to_string(line) + ": module " + module + ": no " + module +
-                    ".gau among --module, nor in " + where);
+        *looked += (looked->empty() ? "" : ", ") + (f.empty() ? std::string(".") : f.string());
+    return std::nullopt;
 }
 
 struct Picture {
@@ -68,7 +71,8 @@ struct Picture {
 
 }  // namespace
 
-WindowPicture window_picture(const PanelConfig& panel, const PanelWindow& window) {
+WindowPicture window_picture(const PanelConfig& panel, const PanelWindow& window, const Warn& warn,
+                             std::optional<std::array<double, 2>> gauges_extent) {
     WindowPicture picture;
     picture.name = slug(window.title);
     if (picture.name.empty()) picture.name = lower(window.section);
@@ -78,27 +82,59 @@ WindowPicture window_picture(const PanelConfig& panel, const PanelWindow& window
         picture.background.g = c[1] / 255.0;
         picture.background.b = c[2] / 255.0;
     }
-    if (window.file) {
-        const std::string where =
-            panel.path + ":" + std::to_string(window.line) + ": [" + window.section + "] file=" + *window.file + ": ";
-        const fs::path file = fs::path(panel.path).parent_path() / *window.file;
+    const std::string at = panel.path + ":" + std::to_string(window.line) + ": [" + window.section + "] ";
+    const fs::path folder = fs::path(panel.path).parent_path();
+    const std::vector<std::string> files = background_files(window);
+    std::optional<std::string> chosen;
+    for (const std::string& name : files) {
+        std::error_code ec;
+        if (fs::exists(folder / name, ec)) {
+            chosen = name;
+            break;
+        }
+    }
+    if (!files.empty() && !chosen)
+        warn(at + "file=" + files.front() + ": " + (folder / files.front()).string() +
+             ": no such file; the window is drawn on its background colour");
+    if (chosen) {
+        const std::string where = at + "file=" + *chosen + ": ";
         std::vector<uint8_t> bytes;
         try {
-            bytes = read_file(file.string(), kMaxPictureFileBytes);
+            bytes = read_file((folder / *chosen).string(), kMaxPictureFileBytes);
         } catch (const HostError& e) {
             throw HostError(where + e.what());
         }
         std::string why;
-        picture.background_image = decode_png(bytes, &why);
-        if (!picture.background_image) throw HostError(where + "not a PNG picture the host draws (" + why + ")");
+        picture.background_image = decode_picture(bytes, &why);
+        if (!picture.background_image) throw HostError(where + "not a PNG or BMP picture the host draws (" + why + ")");
     }
-    if (window.size) {
-        picture.width = (*window.size)[0];
-        picture.height = (*window.size)[1];
+    const Image* image = picture.background_image ? &*picture.background_image : nullptr;
+    if (window.size && window.size->height) {
+        picture.width = window.size->width;
+        picture.height = *window.size->height;
+    } else if (window.size) {
+        picture.width = window.size->width;
+        if (image)
+            picture.height = picture.width * image->height / image->width;
+        else if (gauges_extent)
+            picture.height = (*gauges_extent)[1];
+        else
+            throw HostError(at +
+                            "size_mm gives a width only, and there is no background picture nor gauge to "
+                            "take the height from");
+    } else if (image) {
+        picture.width = image->width;
+        picture.height = image->height;
+    } else if (gauges_extent) {
+        picture.width = (*gauges_extent)[0];
+        picture.height = (*gauges_extent)[1];
     } else {
-        picture.width = picture.background_image->width;
-        picture.height = picture.background_image->height;
+        throw HostError(at + "has neither size_mm, a background picture nor gauges to size it");
     }
+    if (!(picture.width >= 1 && picture.height >= 1 && picture.width <= kMaxPanelUnits &&
+          picture.height <= kMaxPanelUnits))
+        throw HostError(at + "is " + std::to_string(picture.width) + " x " + std::to_string(picture.height) +
+                        " panel units: expected 1 to " + std::to_string(int(kMaxPanelUnits)) + " a side");
     return picture;
 }
 
@@ -136,8 +172,10 @@ RenderCommand::RenderCommand(CLI::App& app) : app_(&app) {
         app_->add_option("--panel",
                          panel_,
                          "a panel.cfg: one picture per visible window; its gauges are instances 0, 1, ... in file "
-                         "order (for --click)")
+                         "order (for --click), leaving out those that cannot be placed")
             ->type_name("FILE");
+    app_->add_flag(
+        "--strict", strict_, "treat every warning (a missing module, gauge or background picture) as an error");
     state_opt_ =
         app_->add_option("--state", state_, "host variables to set before the other actions: token=value lines")
             ->type_name("FILE");
@@ -152,6 +190,12 @@ RenderCommand::RenderCommand(CLI::App& app) : app_(&app) {
 int RenderCommand::run(std::ostream& out, std::ostream& err) {
     if (!(scale_ > 0) || scale_ > 16) throw HostError("--scale " + std::to_string(scale_) + ": expected 0 < X <= 16");
 
+    // What loads but cannot be drawn as written: a warning, or under
+    // --strict the error that ends the command.
+    const Warn warn = [&](const std::string& message) {
+        if (strict_) throw HostError(message);
+        err << "warning: " << message << "\n";
+    };
     std::optional<PanelConfig> panel;
     std::vector<Placement> panel_placements;
     std::vector<std::pair<const PanelWindow*, std::vector<const PanelGauge*>>> windows;
@@ -161,27 +205,61 @@ int RenderCommand::run(std::ostream& out, std::ostream& err) {
     if (!panel_.empty()) {
         if (!base.placements.empty()) throw HostError("--place cannot be combined with --panel " + panel_);
         panel = read_panel_config(panel_);
+        for (const std::string& warning : panel->warnings) warn(warning);
+        // Each module once, found by the first gauge that names it.
+        std::map<std::string, std::optional<std::string>> found;
+        std::set<std::string> loaded;
+        for (const std::string& path : base.modules) loaded.insert(lower(fs::path(path).stem().string()));
         for (const PanelWindow& w : panel->windows) {
             if (!w.visible) continue;
             windows.push_back({&w, {}});
             for (const PanelGauge& g : w.gauges) {
-                windows.back().second.push_back(&g);
-                panel_placements.push_back({g.module + "!" + g.gauge, g.parameters});
+                const std::string key = lower(g.module);
+                auto it = found.find(key);
+                if (it == found.end()) {
+                    std::string looked;
+                    it = found.emplace(key, find_module(g.module, base.modules, *panel, &looked)).first;
+                    if (!it->second)
+                        warn(panel->path + ":" + std::to_string(g.line) + ": " + g.module + "!" + g.gauge +
+                             ": module " + g.module + " is not installed (no " + g.module +
+                             ".gau among --module, nor in " + looked + "); not drawn");
+                    else if (loaded.insert(key).second)
+                        base.modules.push_back(*it->second);
+                } else if (!it->second) {
+                    warn(panel->path + ":" + std::to_string(g.line) + ": " + g.module + "!" + g.gauge + ": module " +
+                         g.module + " is not installed; not drawn");
+                }
+                if (it->second) windows.back().second.push_back(&g);
             }
         }
         if (windows.empty()) throw HostError(panel_ + ": no visible window");
     }
-    Scenario scenario = options_->scenario(*app_, panel_placements);
-    if (scenario.placements.empty()) throw HostError("render: --place or --panel: nothing to draw");
 
+    Host host;
+    Scenario scenario = base;
+    prepare_host(host, scenario);
     if (panel) {
-        std::set<std::string> loaded;
-        for (const std::string& path : scenario.modules) loaded.insert(lower(fs::path(path).stem().string()));
-        for (const auto& [window, gauges] : windows)
-            for (const PanelGauge* g : gauges)
-                if (loaded.insert(lower(g->module)).second)
-                    scenario.modules.push_back(find_module(g->module, base.modules, *panel, g->line));
+        // Gauges the loaded modules do not offer are left out, numbering the
+        // rest in file order.
+        for (auto& [window, gauges] : windows) {
+            std::vector<const PanelGauge*> kept;
+            for (const PanelGauge* g : gauges) {
+                const LoadedModule* module = nullptr;
+                for (const auto& m : host.modules())
+                    if (lower(m->name()) == lower(g->module)) module = m.get();
+                if (module && module->find_gauge(g->gauge)) {
+                    kept.push_back(g);
+                    panel_placements.push_back({module->name() + "!" + g->gauge, g->parameters});
+                } else {
+                    warn(panel->path + ":" + std::to_string(g->line) + ": " + g->module + "!" + g->gauge + ": module " +
+                         g->module + " has no gauge '" + g->gauge + "'; not drawn");
+                }
+            }
+            gauges = std::move(kept);
+        }
+        scenario = options_->scenario(*app_, panel_placements);
     }
+    if (!panel && scenario.placements.empty()) throw HostError("render: --place or --panel: nothing to draw");
     if (!state_.empty()) {
         std::vector<Action> first;
         for (const auto& [token, value] : read_state_file(state_)) {
@@ -194,8 +272,7 @@ int RenderCommand::run(std::ostream& out, std::ostream& err) {
         scenario.actions.insert(scenario.actions.begin(), first.begin(), first.end());
     }
 
-    Host host;
-    run_scenario(host, scenario);
+    run_prepared(host, scenario);
     // The picture is what the panel shows while it keeps running: one more
     // frame settles values that one element hands to the next (the airspeed
     // pointer's dial position, read by the Mach disc drawn before it).
@@ -206,7 +283,7 @@ int RenderCommand::run(std::ostream& out, std::ostream& err) {
         size_t instance = 0;
         for (const auto& [window, gauges] : windows) {
             Picture picture;
-            picture.window = window_picture(*panel, *window);
+            std::optional<std::array<double, 2>> extent;
             for (const PanelGauge* g : gauges) {
                 const size_t index = instance++;
                 const auto size = host.size(index);
@@ -216,7 +293,11 @@ int RenderCommand::run(std::ostream& out, std::ostream& err) {
                 const double w = g->width.value_or(size->width);
                 const double h = g->height.value_or(w * size->height / size->width);
                 picture.gauges.push_back({index, g->x, g->y, w, h});
+                if (!extent) extent = std::array<double, 2>{0, 0};
+                (*extent)[0] = std::max((*extent)[0], g->x + w);
+                (*extent)[1] = std::max((*extent)[1], g->y + h);
             }
+            picture.window = window_picture(*panel, *window, warn, extent);
             pictures.push_back(std::move(picture));
         }
     } else {

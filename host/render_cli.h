@@ -3,6 +3,8 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <array>
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <optional>
@@ -22,16 +24,21 @@ std::vector<std::pair<int32_t, double>> parse_state(const std::string& text, con
 std::vector<std::pair<int32_t, double>> read_state_file(const std::string& path);
 
 // A panel window's picture before its gauges: its file name, size in
-// panel units and background (colour, and the decoded file= picture, which
-// `background.image` is not yet pointed at). Throws HostError naming the
-// panel file and line.
+// panel units and background (colour, and the decoded PNG or BMP picture,
+// which `background.image` is not yet pointed at). A missing background is
+// reported to `warn` (which may throw) and the window keeps its colour; a
+// window without size_mm, or with a width only, is sized by its background
+// picture, else by `gauges_extent` (the right and bottom edges of its
+// gauges). Throws HostError naming the panel file and line.
 struct WindowPicture {
     std::string name;
     double width = 0, height = 0;
     Renderer::Background background;
     std::optional<Image> background_image;
 };
-WindowPicture window_picture(const PanelConfig& panel, const PanelWindow& window);
+using Warn = std::function<void(const std::string&)>;
+WindowPicture window_picture(const PanelConfig& panel, const PanelWindow& window, const Warn& warn,
+                             std::optional<std::array<double, 2>> gauges_extent = std::nullopt);
 
 // `render`'s options, on its subcommand.
 class RenderCommand {
@@ -48,6 +55,7 @@ private:
     std::string state_;
     std::string output_ = ".";
     double scale_ = 1.0;
+    bool strict_ = false;
 };
 
 }  // namespace gaugehost

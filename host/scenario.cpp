@@ -252,12 +252,20 @@ Scenario ScenarioOptions::scenario(const CLI::App& app, std::vector<Placement> p
     return scenario;
 }
 
-void run_scenario(Host& host, const Scenario& scenario) {
+void prepare_host(Host& host, const Scenario& scenario) {
     if (scenario.window_class)
         host.set_window_class(scenario.window_class->empty() ? std::nullopt : scenario.window_class);
     if (scenario.no_effects) host.set_effects_enabled(false);
     for (const std::string& operation : scenario.install_sound_faults) platform_set_fault(operation.c_str(), 1);
     for (const std::string& path : scenario.modules) host.load_module(path);
+}
+
+void run_scenario(Host& host, const Scenario& scenario) {
+    prepare_host(host, scenario);
+    run_prepared(host, scenario);
+}
+
+void run_prepared(Host& host, const Scenario& scenario) {
     std::vector<size_t> placed;
     for (const Placement& placement : scenario.placements)
         placed.push_back(host.place(placement.name, placement.parameters));

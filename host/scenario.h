@@ -66,6 +66,11 @@ private:
 // actions in order; one frame runs at the end
 // unless a --frames follows the last action that changes state.
 void run_scenario(Host& host, const Scenario& scenario);
+// The two halves of run_scenario: the host's settings and its modules, then
+// the placements and actions, so a caller can look into the loaded modules
+// (and drop placements they lack) in between.
+void prepare_host(Host& host, const Scenario& scenario);
+void run_prepared(Host& host, const Scenario& scenario);
 
 // Parses "any C floating-point literal" (nan and inf included) or 0x-hex.
 std::optional<double> parse_number(const std::string& text);

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "error.h"
 #include "host.h"
@@ -217,12 +218,12 @@ TEST(PanelConfig, ErrorsNameTheFileAndLine) {
         {"[Window00]\nsize_mm=10,10\n\ngauge00=Tervalin!Airspeed, 0, x\n", "p.cfg:4: gauge00: y 'x' is not a number"},
         {"[Window00]\nsize_mm=10,10\ngauge00=Tervalin!Airspeed, 0, 0, -5\n",
          "p.cfg:3: gauge00: width '-5' must be positive"},
-        {"[Window00]\nsize_mm=10\n", "p.cfg:2: size_mm '10': expected W,H"},
+        {"[Window00]\nsize_mm=10,\n", "p.cfg:2: size_mm '10,': expected W or W,H"},
+        {"[Window00]\nsize_mm=0\n", "p.cfg:2: size_mm '0': expected W or W,H"},
         {"[Window00]\nsize_mm=10,10\nvisible=yes\n", "p.cfg:3: visible 'yes': expected 0 or 1"},
         {"[Window00]\nsize_mm=10,10\nbackground_color=300,0,0\n", "p.cfg:3: background_color '300,0,0'"},
         {"[Window Titles]\nWindow00=Main\nWindow01=Other\n[Window00]\nsize_mm=1,1\n",
          "p.cfg:3: [Window Titles] names window01 ('Other') but there is no such section"},
-        {"[Window00]\nident=MAIN_PANEL\n", "p.cfg:2: [Window00] has neither size_mm nor a background file"},
         {"[Window00]\nsize_mm=10,10\nthis line has no equals sign\n", "p.cfg:3: not a section"},
     };
     for (const Case& c : cases) {
@@ -250,6 +251,7 @@ TEST(RenderCli, ErrorsAreOneLineWithStatusTwo) {
     const fs::path dir = temp_folder("errors");
     std::ofstream(dir / "nomodule.cfg") << "[Window00]\nsize_mm=10,10\ngauge00=Nowhere!Airspeed, 0, 0\n";
     std::ofstream(dir / "nogauge.cfg") << "[Window00]\nsize_mm=10,10\ngauge00=Tervalin!No_Such_Gauge, 0, 0\n";
+    std::ofstream(dir / "sizeless.cfg") << "[Window00]\nident=MAIN_PANEL\n";
     std::ofstream(dir / "state") << "61=250\nspeed=fast\n";
     std::ofstream(dir / "file.png") << "x";
     struct Case {
@@ -259,8 +261,12 @@ TEST(RenderCli, ErrorsAreOneLineWithStatusTwo) {
     const std::string tervalin = TERVALIN_GAU;
     const Case cases[] = {
         {{"render", "--panel", (dir / "missing.cfg").string()}, (dir / "missing.cfg").string() + ": cannot open"},
-        {{"render", "--panel", (dir / "nomodule.cfg").string()}, "nomodule.cfg:3: module Nowhere: no Nowhere.gau"},
-        {{"render", "--module", tervalin, "--panel", (dir / "nogauge.cfg").string()}, "No_Such_Gauge"},
+        {{"render", "--strict", "--panel", (dir / "nomodule.cfg").string()},
+         "nomodule.cfg:3: Nowhere!Airspeed: module Nowhere is not installed"},
+        {{"render", "--strict", "--module", tervalin, "--panel", (dir / "nogauge.cfg").string()},
+         "nogauge.cfg:3: Tervalin!No_Such_Gauge: module Tervalin has no gauge 'No_Such_Gauge'"},
+        {{"render", "--module", tervalin, "--panel", (dir / "sizeless.cfg").string()},
+         "sizeless.cfg:2: [Window00] has neither size_mm, a background picture nor gauges"},
         {{"render", "--module", tervalin, "--place", "Airspeed", "--panel", (dir / "nogauge.cfg").string()},
          "--place cannot be combined with --panel"},
         {{"render", "--module", tervalin}, "nothing to draw"},
@@ -279,5 +285,120 @@ TEST(RenderCli, ErrorsAreOneLineWithStatusTwo) {
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     }
     EXPECT_EQ(run_gaugehost({"render", "--help"}).status, 0);
+    fs::remove_all(dir);
+}
+
+TEST(PanelConfig, ReadsPanelsAsAircraftShipThem) {
+    struct Case {
+        const char* text;  // after "[Window00]\n"
+        std::function<void(const gaugehost::PanelWindow&)> check;
+    };
+    using W = const gaugehost::PanelWindow&;
+    const Case cases[] = {
+        {"size_mm=10,20 // trailing comment\n", [](W w) { EXPECT_EQ(w.size->height, 20); }},
+        {"// a whole-line comment\n; and another\nsize_mm=10,20\n", [](W w) { EXPECT_EQ(w.size->width, 10); }},
+        {"SIZE_MM = 30\t\n",
+         [](W w) {
+             EXPECT_EQ(w.size->width, 30);
+             EXPECT_FALSE(w.size->height);
+         }},
+        {"file=a.bmp ; comment\nFILE_1024=b.bmp\nfile_1600=c.bmp\n",
+         [](W w) {
+             EXPECT_EQ(w.file, "a.bmp");
+             EXPECT_EQ(w.file_variants.size(), 2u);
+         }},
+        {"ident=GPS_PANEL\n", [](W w) { EXPECT_EQ(w.ident_number, 225); }},
+        {"Ident = 10050 // a number\n", [](W w) { EXPECT_EQ(w.ident_number, 10050); }},
+        {"window_size=0.5, 0.4\nwindow_pos=0.1,0.2\nposition=7\nzorder=3\nsizeable=0\nnomenu=1\ntype=SPECIAL\n",
+         [](W w) {
+             EXPECT_EQ(w.window_size, "0.5, 0.4");
+             EXPECT_EQ(w.window_pos, "0.1,0.2");
+             EXPECT_EQ(w.position, "7");
+             EXPECT_EQ(w.zorder, "3");
+         }},
+        {"  gauge00=M!G,\t1 ,\t2   // x,y\n",
+         [](W w) {
+             EXPECT_EQ(w.gauges.at(0).y, 2);
+             EXPECT_FALSE(w.gauges.at(0).width);
+         }},
+        {"Gauge01=M!G, 1, 2, 30 ; x,y,w\n",
+         [](W w) {
+             EXPECT_EQ(w.gauges.at(0).width, 30);
+             EXPECT_FALSE(w.gauges.at(0).height);
+         }},
+        {"gauge02=M!G, 1, 2, 30, 40, a/b // the comment goes, the parameter stays\n",
+         [](W w) { EXPECT_EQ(w.gauges.at(0).parameters, "a/b"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto config = gaugehost::parse_panel_config(std::string("[WINDOW00]\n") + c.text, "p.cfg");
+        ASSERT_EQ(config.windows.size(), 1u);
+        c.check(config.windows[0]);
+    }
+    // Other sections, however written, are read and left alone.
+    const auto config = gaugehost::parse_panel_config(
+        "[VIEWS]\nVIEW_FORWARD_DIR=10, 0, 0\n[Color]\nDay=255,255,255\n[Vcockpit01]\nsize_mm=512,512\n"
+        "gauge00=M!G, 0, 0\n[window titles]\nWINDOW00=Main\n[window00]\nsize_mm=1,1\nident=NO_SUCH_PANEL\n",
+        "p.cfg");
+    ASSERT_EQ(config.windows.size(), 1u);
+    EXPECT_EQ(config.windows[0].title, "Main");
+    EXPECT_EQ(config.warnings,
+              (std::vector<std::string>{
+                  "p.cfg:12: ident 'NO_SUCH_PANEL': neither a number nor a standard panel-window name"}));
+}
+
+TEST(PanelConfig, BackgroundVariantClosestToTheWindow) {
+    gaugehost::PanelWindow w;
+    w.file = "any.bmp";
+    w.file_variants = {{1024, "1024.bmp"}, {1280, "1280.bmp"}, {1600, "1600.bmp"}};
+    w.size = gaugehost::PanelSize{1300, std::nullopt};
+    EXPECT_EQ(gaugehost::background_files(w),
+              (std::vector<std::string>{"1280.bmp", "1024.bmp", "1600.bmp", "any.bmp"}));
+    w.size = gaugehost::PanelSize{1440, 600};  // as close to 1280 as to 1600: the wider
+    EXPECT_EQ(gaugehost::background_files(w).front(), "1600.bmp");
+    w.size.reset();
+    EXPECT_EQ(gaugehost::background_files(w),
+              (std::vector<std::string>{"any.bmp", "1600.bmp", "1280.bmp", "1024.bmp"}));
+}
+
+// A shipped panel: BMP backgrounds of 8 and 24 bits, a resolution variant,
+// sizes from pictures and gauges, and what cannot be drawn said as warnings.
+TEST(Render, ShippedPanelDrawsWhatItCanAndWarnsOfTheRest) {
+    const fs::path dir = temp_folder("shipped");
+    const std::string panel = std::string(SOURCE_DIR) + "/examples/shipped/panel.cfg";
+    auto result = run_gaugehost({"render", "--module", TERVALIN_GAU, "--panel", panel, "-o", dir.string()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    for (const char* warning : {"panel.cfg:39: Nowhere!Clock: module Nowhere is not installed",
+                                "panel.cfg:40: Tervalin!No_Such_Gauge: module Tervalin has no gauge 'No_Such_Gauge'",
+                                "panel.cfg:49: [Window02] file=nowhere.bmp: ",
+                                "panel.cfg:56: ident 'SIDE_PANEL'"})
+        EXPECT_NE(result.err.find(warning), std::string::npos) << warning << "\n" << result.err;
+    struct Expect {
+        const char* name;
+        int width, height;
+        int x, y;        // a pixel of the background
+        uint32_t pixel;  // 0xRRGGBB
+    };
+    const Expect expects[] = {
+        {"main_panel", 1024, 512, 1000, 500, 0x2850A0},  // the 24-bit file_1024 variant, its aspect
+        {"radios", 300, 306, 290, 10, 0x1E2123},         // two heads stacked: the gauges' extent
+        {"missing_picture", 200, 100, 5, 5, 0x0A141E},   // its background colour
+        {"side", 80, 40, 5, 5, 0x1EA03C},                // the 8-bit picture's own size
+    };
+    for (const Expect& e : expects) {
+        SCOPED_TRACE(e.name);
+        Png png((dir / (std::string(e.name) + ".png")).string());
+        ASSERT_TRUE(png.ok());
+        EXPECT_EQ(png.width(), e.width);
+        EXPECT_EQ(png.height(), e.height);
+        EXPECT_EQ(png.at(e.x, e.y) & 0xFFFFFF, e.pixel) << std::hex << png.at(e.x, e.y);
+    }
+    // The airspeed dial at its own size: its face, not the background, at its centre area.
+    Png main((dir / "main_panel.png").string());
+    EXPECT_NE(main.at(150, 300) & 0xFFFFFF, 0x2850A0u);
+    // --strict: the first warning is the error.
+    result = run_gaugehost({"render", "--strict", "--module", TERVALIN_GAU, "--panel", panel, "-o", dir.string()});
+    EXPECT_EQ(result.status, 2);
+    EXPECT_NE(result.err.find("panel.cfg:56: ident 'SIDE_PANEL'"), std::string::npos) << result.err;
     fs::remove_all(dir);
 }

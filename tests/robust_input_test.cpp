@@ -120,6 +120,12 @@ TEST(BadInput, PanelAndStateFilesAreRefusedWithOneLine) {
     const fs::path dir = temp_folder("files");
     fs::create_directories(dir / "folder");
     fs::copy_file(kWidePng, dir / "wide.png");
+    // A BMP header that claims a 40000 x 30000 picture, and nothing more.
+    std::string huge_bmp(54, '\0');
+    const uint8_t header[] = {'B', 'M', 54, 0, 0, 0, 0,    0,    0, 0, 54,   0,
+                              0,   0,   40, 0, 0, 0, 0x40, 0x9C, 0, 0, 0x30, 0x75};
+    std::memcpy(huge_bmp.data(), header, sizeof header);
+    write(dir / "huge.bmp", huge_bmp);
     const std::string window = "[Window00]\nsize_mm=10,10\n";
     const std::string gauge = "gauge00=Tervalin!Airspeed, 0, 0\n";
     struct Case {
@@ -130,6 +136,7 @@ TEST(BadInput, PanelAndStateFilesAreRefusedWithOneLine) {
         {window + "file=folder\n" + gauge, "file=folder: " + (dir / "folder").string() + ": is a folder"},
         {window + "file=/dev/zero\n" + gauge, "/dev/zero: not a regular file"},
         {window + "file=wide.png\n" + gauge, "40000 x 1 pixels, more than the host draws"},
+        {window + "file=huge.bmp\n" + gauge, "40000 x 30000 pixels, more than the host draws"},
         {"[Window00]\nsize_mm=20000,20000\n" + gauge, "p.cfg:2: size_mm '20000,20000': more than 16384"},
         {window + "gauge00=Tervalin!Airspeed, 0, 0, 1e9, 10\n", "p.cfg:3: gauge00: width '1e9' is beyond"},
         {window + "gauge00=../Tervalin!Airspeed, 0, 0\n", "p.cfg:3: gauge00: module '../Tervalin' must be a plain"},
