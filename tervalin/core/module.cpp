@@ -45,7 +45,7 @@ constinit Gauge* const gauge_table[] = {
     &adi_gauge,                 // 31 "ADI"
     &hydraulic_pressure_gauge,  // 32 "Hydraulic_Pressure"
     // &fuel_quantity_gauge,  // 33 "Fuel_Quantity"
-    // &breguet_timer_gauge,  // 34 "Breguet_Timer"
+    &breguet_timer_gauge,  // 34 "Breguet_Timer"
     // &vertical_speed_gauge,  // 35 "Vertical_Speed"
     // &tank_warning_light_left_main_gauge,  // 36 "Tank_Warning_Light_Left_Main"
     // &tank_warning_light_right_main_gauge,  // 37 "Tank_Warning_Light_Right_Main"
