@@ -2,6 +2,11 @@
 // pointers' and card's directions, the strip's offsets, and an indicator
 // with nothing to click.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "support.h"
 
@@ -19,6 +24,20 @@ json instance(const std::string& gauge, const std::vector<std::string>& actions)
     std::vector<std::string> all{"--place", gauge};
     all.insert(all.end(), actions.begin(), actions.end());
     return gauge_state(all)["instances"][0];
+}
+
+// The picture of one placed gauge, as the bytes of its PNG file.
+std::string picture(const std::string& gauge, const std::vector<std::string>& actions) {
+    const auto path =
+        std::filesystem::temp_directory_path() / ("adf_compass_test_" + std::to_string(::getpid()) + ".png");
+    std::vector<std::string> all{"render", "--module", TERVALIN_GAU, "--place", gauge, "-o", path.string()};
+    all.insert(all.end(), actions.begin(), actions.end());
+    const auto result = test_support::run_gaugehost(all);
+    EXPECT_EQ(result.status, 0) << result.err;
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    std::filesystem::remove(path);
+    return bytes;
 }
 
 }  // namespace
@@ -81,4 +100,13 @@ TEST(WhiskeyCompass, StripSlidesLeftAsTheHeadingGrows) {
     const json doc = instance("Whiskey_Compass", {});
     ASSERT_EQ(doc["mouse_areas"].size(), 3u);
     EXPECT_EQ(doc["mouse_areas"][0]["help"], 43895);
+}
+
+TEST(WhiskeyCompass, NorthAtBothEndsOfTheStrip) {
+    // The strip repeats the headings either side of north at both ends, so
+    // 0 and 360 show the same picture; 180 shows another.
+    const std::string at_0 = picture("Whiskey_Compass", {"--set", "83=0"});
+    ASSERT_FALSE(at_0.empty());
+    EXPECT_EQ(at_0, picture("Whiskey_Compass", {"--set", "83=360"}));
+    EXPECT_NE(at_0, picture("Whiskey_Compass", {"--set", "83=180"}));
 }
