@@ -78,6 +78,9 @@ inline constexpr KeyEvent toggle_panel_lights = 65750;
 inline constexpr KeyEvent toggle_landing_lights = 65751;
 inline constexpr KeyEvent pressure_setting_up = 65883;
 inline constexpr KeyEvent pressure_setting_down = 65884;
+// The clock's time of day: the hour (0 ... 23), then the minute (0 ... 59).
+inline constexpr KeyEvent clock_hours_set = 66044;
+inline constexpr KeyEvent clock_minutes_set = 66045;
 inline constexpr KeyEvent toggle_beacon_lights = 66239;
 inline constexpr KeyEvent reference_bars_up = 66318;
 inline constexpr KeyEvent reference_bars_down = 66319;

@@ -66,6 +66,29 @@ void adf_hundreds_step(VariableStore& variables, int step) {
     variables.set_code(token::adf_extended_frequency, extended);
 }
 
+// The time of day split into its hour, minute and seconds (fraction kept),
+// read within one day; a clock that is no number reads as midnight.
+struct TimeOfDay {
+    int hour = 0, minute = 0;
+    double seconds = 0;
+};
+
+TimeOfDay split_time_of_day(double clock) {
+    constexpr double kDay = 86400;
+    double t = std::isfinite(clock) ? std::fmod(clock, kDay) : 0;
+    if (t < 0) t += kDay;
+    if (t >= kDay) t = 0;  // fmod of a tiny negative can round up to a whole day
+    TimeOfDay parts;
+    parts.hour = int(t / 3600);
+    parts.minute = int((t - parts.hour * 3600.0) / 60);
+    parts.seconds = t - parts.hour * 3600.0 - parts.minute * 60.0;
+    return parts;
+}
+
+double join_time_of_day(const TimeOfDay& t) {
+    return t.hour * 3600.0 + t.minute * 60.0 + t.seconds;
+}
+
 }  // namespace
 
 double Clock::simulation_time() const {
@@ -242,6 +265,21 @@ EventEffects EventEffects::standard() {
         effects.add(event::adf_hundreds_up, [](EffectContext& c, uint32_t) { adf_hundreds_step(c.variables, +1); });
         effects.add(event::adf_hundreds_down, [](EffectContext& c, uint32_t) { adf_hundreds_step(c.variables, -1); });
     }
+
+    // The clock: the hour (0 ... 23) or the minute (0 ... 59) of the time of
+    // day, the rest of it kept. A value beyond its range changes nothing.
+    effects.add(event::clock_hours_set, [](EffectContext& c, uint32_t hour) {
+        if (hour > 23) return;
+        TimeOfDay t = split_time_of_day(c.clock.time_of_day());
+        t.hour = int(hour);
+        c.clock.set_time_of_day(join_time_of_day(t));
+    });
+    effects.add(event::clock_minutes_set, [](EffectContext& c, uint32_t minute) {
+        if (minute > 59) return;
+        TimeOfDay t = split_time_of_day(c.clock.time_of_day());
+        t.minute = int(minute);
+        c.clock.set_time_of_day(join_time_of_day(t));
+    });
 
     // Panel windows, the window identifier as the value.
     effects.add(event::panel_window_toggle,

@@ -40,3 +40,6 @@ extern Gauge airspeed_gauge;
 extern Gauge altimeter_gauge;
 extern Gauge adi_gauge;
 extern Gauge standby_attitude_gauge;
+extern Gauge breguet_timer_gauge;
+extern Gauge whiskey_compass_gauge;
+extern Gauge adf_indicator_gauge;
