@@ -104,17 +104,6 @@ void Clock::set_time_of_day(double seconds) {
     variables_.set(token::time_of_day, seconds);
 }
 
-void set_panel_window(std::set<uint32_t>& closed, uint32_t window, bool open) {
-    if (open)
-        closed.erase(window);
-    else
-        closed.insert(window);
-}
-
-void toggle_panel_window(std::set<uint32_t>& closed, uint32_t window) {
-    set_panel_window(closed, window, closed.count(window) != 0);
-}
-
 void EventEffects::add(KeyEvent event, Effect effect) {
     for (Row& row : rows_)
         if (row.event == event) {
@@ -139,7 +128,7 @@ bool EventEffects::apply(EffectContext& context, KeyEvent event, uint32_t value)
 }
 
 bool EventEffects::apply(VariableStore& variables, KeyEvent event, uint32_t value) const {
-    std::set<uint32_t> windows;
+    PanelWindows windows;
     std::vector<AppliedEffect> log;
     EffectContext context{variables, windows, Clock(variables), log};
     return apply(context, event, value);
@@ -282,12 +271,24 @@ EventEffects EventEffects::standard() {
     });
 
     // Panel windows, the window identifier as the value.
-    effects.add(event::panel_window_toggle,
-                [](EffectContext& c, uint32_t window) { toggle_panel_window(c.closed_windows, window); });
-    effects.add(event::panel_window_open,
-                [](EffectContext& c, uint32_t window) { set_panel_window(c.closed_windows, window, true); });
+    effects.add(event::panel_window_toggle, [](EffectContext& c, uint32_t window) { c.windows.toggle(window); });
+    effects.add(event::panel_window_open, [](EffectContext& c, uint32_t window) { c.windows.set_open(window, true); });
     effects.add(event::panel_window_close,
-                [](EffectContext& c, uint32_t window) { set_panel_window(c.closed_windows, window, false); });
+                [](EffectContext& c, uint32_t window) { c.windows.set_open(window, false); });
+    // The simulator's own tool windows, opened as placeholders.
+    {
+        struct Tool {
+            KeyEvent event;
+            const char* name;
+        };
+        constexpr Tool tools[] = {
+            {event::toggle_atc_window, "atc"},
+            {event::toggle_kneeboard_window, "kneeboard"},
+            {event::toggle_map_window, "map"},
+        };
+        for (const Tool& t : tools)
+            effects.add(t.event, [t](EffectContext& c, uint32_t) { c.windows.open_tool(t.name); });
+    }
     return effects;
 }
 

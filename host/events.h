@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gauge.h"
+#include "panel_windows.h"
 #include "variables.h"
 
 namespace gaugehost {
@@ -36,10 +37,6 @@ private:
     VariableStore& variables_;
 };
 
-// Panel windows by identifier: open unless the host has closed them.
-void set_panel_window(std::set<uint32_t>& closed, uint32_t window, bool open);
-void toggle_panel_window(std::set<uint32_t>& closed, uint32_t window);
-
 struct AppliedEffect {
     KeyEvent event = 0;
     uint32_t value = 0;
@@ -48,7 +45,7 @@ struct AppliedEffect {
 // Everything an effect may change.
 struct EffectContext {
     VariableStore& variables;
-    std::set<uint32_t>& closed_windows;
+    PanelWindows& windows;
     Clock clock;
     std::vector<AppliedEffect>& log;  // every effect applied, in order
 };

@@ -316,13 +316,26 @@ void Host::flush_events() {
     std::vector<SentEvent> pending;
     pending.swap(pending_);
     if (!effects_enabled_) return;
-    EffectContext context{variables_, closed_windows_, Clock(variables_), applied_};
+    EffectContext context{variables_, windows_, Clock(variables_), applied_};
     for (const SentEvent& sent : pending) effects_.apply(context, sent.id, sent.value);
+    connect_opened_windows();
+}
+
+void Host::connect_opened_windows() {
+    for (uint32_t ident : windows_.take_opened()) {
+        const auto it = windows_.all().find(ident);
+        if (it == windows_.all().end()) continue;
+        const std::vector<size_t> instances = it->second.instances;
+        for (size_t index : instances)
+            if (index < placed_.size() && !placed_[index].killed) connect(index);
+    }
 }
 
 void Host::panel_window_toggle(uint32_t window) {
     window_toggles_.push_back({window, current_});
-    if (effects_enabled_) toggle_panel_window(closed_windows_, window);
+    if (!effects_enabled_) return;
+    windows_.toggle(window);
+    if (depth_ == 0) connect_opened_windows();
 }
 
 void Host::unload() {

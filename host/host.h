@@ -81,8 +81,12 @@ public:
     const std::vector<AppliedEffect>& applied_effects() const { return applied_; }
     const std::vector<SentEvent>& events() const { return events_; }
     const std::vector<WindowToggle>& window_toggles() const { return window_toggles_; }
-    // Panel windows the host has opened or closed, by identifier.
-    const std::set<uint32_t>& closed_windows() const { return closed_windows_; }
+    // The panel windows (by identifier) and tool windows. A window that
+    // opens has service code 14 sent to the instances placed on it, once
+    // the callback that opened it has returned.
+    PanelWindows& windows() { return windows_; }
+    const PanelWindows& windows() const { return windows_; }
+    std::set<uint32_t> closed_windows() const { return windows_.closed(); }
 
     size_t instance_count() const { return placed_.size(); }
     const Placed& placed(size_t index) const;
@@ -112,6 +116,7 @@ private:
     template <class F>
     auto in_callback(size_t index, F&& call);
     void flush_events();
+    void connect_opened_windows();
     void update_elements(size_t index);
 
     VariableStore variables_;
@@ -123,7 +128,7 @@ private:
     std::vector<SentEvent> events_;
     std::vector<SentEvent> pending_;
     std::vector<WindowToggle> window_toggles_;
-    std::set<uint32_t> closed_windows_;
+    PanelWindows windows_;
     std::optional<size_t> current_;
     int depth_ = 0;
     std::vector<PlayedSound> sounds_;

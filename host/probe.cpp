@@ -102,13 +102,23 @@ json probe_document(const Host& host) {
         if (toggle.instance) t["instance"] = *toggle.instance;
         toggles.push_back(t);
     }
+    json windows = json::array();
+    for (const auto& [ident, window] : host.windows().all())
+        windows.push_back({{"window", ident}, {"open", window.open}});
+    json tools = json::array();
+    for (const std::string& name : host.windows().tools()) tools.push_back(name);
     json sounds = json::array();
     for (const PlayedSound& sound : host.sounds()) {
         json entry{{"wave", sound.wave ? json(*sound.wave) : json(nullptr)}, {"bytes", sound.bytes}};
         entry["instance"] = sound.instance ? json(*sound.instance) : json(nullptr);
         sounds.push_back(entry);
     }
-    return json{{"instances", instances}, {"events", events}, {"window_toggles", toggles}, {"sounds", sounds}};
+    return json{{"instances", instances},
+                {"events", events},
+                {"window_toggles", toggles},
+                {"windows", windows},
+                {"tool_windows", tools},
+                {"sounds", sounds}};
 }
 
 std::string dump_json(const json& document) {

@@ -210,8 +210,9 @@ int RenderCommand::run(std::ostream& out, std::ostream& err) {
         std::map<std::string, std::optional<std::string>> found;
         std::set<std::string> loaded;
         for (const std::string& path : base.modules) loaded.insert(lower(fs::path(path).stem().string()));
+        // Every window's gauges are placed; those of closed windows are
+        // connected when their window opens.
         for (const PanelWindow& w : panel->windows) {
-            if (!w.visible) continue;
             windows.push_back({&w, {}});
             for (const PanelGauge& g : w.gauges) {
                 const std::string key = lower(g.module);
@@ -232,7 +233,7 @@ int RenderCommand::run(std::ostream& out, std::ostream& err) {
                 if (it->second) windows.back().second.push_back(&g);
             }
         }
-        if (windows.empty()) throw HostError(panel_ + ": no visible window");
+        if (windows.empty()) throw HostError(panel_ + ": no window");
     }
 
     Host host;
@@ -243,19 +244,22 @@ int RenderCommand::run(std::ostream& out, std::ostream& err) {
         // rest in file order.
         for (auto& [window, gauges] : windows) {
             std::vector<const PanelGauge*> kept;
+            std::vector<size_t> instances;
             for (const PanelGauge* g : gauges) {
                 const LoadedModule* module = nullptr;
                 for (const auto& m : host.modules())
                     if (lower(m->name()) == lower(g->module)) module = m.get();
                 if (module && module->find_gauge(g->gauge)) {
                     kept.push_back(g);
-                    panel_placements.push_back({module->name() + "!" + g->gauge, g->parameters});
+                    instances.push_back(panel_placements.size());
+                    panel_placements.push_back({module->name() + "!" + g->gauge, g->parameters, window->visible});
                 } else {
                     warn(panel->path + ":" + std::to_string(g->line) + ": " + g->module + "!" + g->gauge + ": module " +
                          g->module + " has no gauge '" + g->gauge + "'; not drawn");
                 }
             }
             gauges = std::move(kept);
+            if (window->ident_number) host.windows().add(uint32_t(*window->ident_number), window->visible, instances);
         }
         scenario = options_->scenario(*app_, panel_placements);
     }
@@ -282,6 +286,12 @@ int RenderCommand::run(std::ostream& out, std::ostream& err) {
     if (panel) {
         size_t instance = 0;
         for (const auto& [window, gauges] : windows) {
+            const bool open =
+                window->ident_number ? host.windows().is_open(uint32_t(*window->ident_number)) : window->visible;
+            if (!open) {
+                instance += gauges.size();
+                continue;
+            }
             Picture picture;
             std::optional<std::array<double, 2>> extent;
             for (const PanelGauge* g : gauges) {
@@ -300,6 +310,7 @@ int RenderCommand::run(std::ostream& out, std::ostream& err) {
             picture.window = window_picture(*panel, *window, warn, extent);
             pictures.push_back(std::move(picture));
         }
+        if (pictures.empty()) throw HostError(panel_ + ": no window is open");
     } else {
         std::map<std::string, int> uses;
         for (const Placement& p : scenario.placements) ++uses[p.name];

@@ -15,6 +15,9 @@ namespace gaugehost {
 struct Placement {
     std::string name;
     std::optional<std::string> parameters;
+    // Connected (code 14) with the others; a gauge of a closed panel window
+    // is connected when its window opens.
+    bool connect = true;
 };
 
 struct Action {

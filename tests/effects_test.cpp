@@ -27,12 +27,14 @@ TEST(Effects, PanelWindowEventsOpenCloseAndToggle) {
              Case{event::panel_window_close, true, true},
          }) {
         gaugehost::VariableStore variables;
-        std::set<uint32_t> closed;
-        if (c.closed_before) closed.insert(7);
+        gaugehost::PanelWindows windows;
+        windows.add(7, !c.closed_before, {});
         std::vector<gaugehost::AppliedEffect> log;
-        gaugehost::EffectContext context{variables, closed, gaugehost::Clock(variables), log};
+        gaugehost::EffectContext context{variables, windows, gaugehost::Clock(variables), log};
         ASSERT_TRUE(effects.apply(context, c.event, 7));
-        EXPECT_EQ(closed.count(7) != 0, c.closed_after) << c.event << " from " << c.closed_before;
+        EXPECT_EQ(!windows.is_open(7), c.closed_after) << c.event << " from " << c.closed_before;
+        // Only a window that opens is handed on, to have its gauges connected.
+        EXPECT_EQ(windows.take_opened().size(), c.closed_before && !c.closed_after ? 1u : 0u);
         ASSERT_EQ(log.size(), 1u);
         EXPECT_EQ(log[0].event, c.event);
         EXPECT_TRUE(variables.slots().empty());
