@@ -40,3 +40,6 @@ extern Gauge airspeed_gauge;
 extern Gauge altimeter_gauge;
 extern Gauge adi_gauge;
 extern Gauge standby_attitude_gauge;
+extern Gauge accelerometer_gauge;
+extern Gauge vertical_speed_gauge;
+extern Gauge angle_of_attack_gauge;
