@@ -21,9 +21,9 @@ namespace {
 // ---------------------------------------------------------------------------
 // Angle_Of_Attack
 
-constexpr uint32_t kAoaPlate = 4300;  // 87 x 282
-constexpr uint32_t kAoaTape = 4310;   // strip 8 x 304, window 4311 8 x 152
-constexpr uint32_t kAoaCover = 4320;  // 87 x 282
+constexpr uint32_t kAoaPlate = 4300;   // 87 x 282
+constexpr uint32_t kAoaTape = 4310;    // strip 8 x 304, window 4311 8 x 152
+constexpr uint32_t kAoaCover = 4320;   // 87 x 282
 constexpr uint32_t kPowerFlag = 4330;  // 40 x 50
 
 constexpr uint32_t kHelpAngleOfAttack = 41220;  // 0xA104
@@ -77,11 +77,12 @@ FailureBinding tape_failures[] = {
 
 template <size_t I>
 constexpr Icon band_light() {
-    return {.header = {.bitmap = band_lights[I].bitmap, .x = kBandLightX, .y = band_lights[I].y, .image_flags = kDrawLit},
-            .variable = {.token = token::angle_of_attack},
-            .scale = 1,
-            .image_count = 1,
-            .callback = aoa_band_light<I>};
+    return {
+        .header = {.bitmap = band_lights[I].bitmap, .x = kBandLightX, .y = band_lights[I].y, .image_flags = kDrawLit},
+        .variable = {.token = token::angle_of_attack},
+        .scale = 1,
+        .image_count = 1,
+        .callback = aoa_band_light<I>};
 }
 
 // Plate, tape, the four lights from the top, power flag, cover.
@@ -90,12 +91,13 @@ constexpr auto aoa_chain(std::index_sequence<I...>) {
     return kit::Chain{
         &angle_of_attack_gauge,
         StaticImage{.header = {.bitmap = kAoaPlate, .x = 0, .y = 0, .image_flags = kDrawLit}},
-        MovingImage{.header = {.bitmap = kAoaTape, .x = 28, .y = 80, .failures = tape_failures, .image_flags = kDrawLitMoving},
-                    .x_min = 0,
-                    .x_max = 0,
-                    .y_variable = {.token = token::angle_of_attack},
-                    .y_min = 0,
-                    .y_max = kTapeMaximum},
+        MovingImage{
+            .header = {.bitmap = kAoaTape, .x = 28, .y = 80, .failures = tape_failures, .image_flags = kDrawLitMoving},
+            .x_min = 0,
+            .x_max = 0,
+            .y_variable = {.token = token::angle_of_attack},
+            .y_min = 0,
+            .y_max = kTapeMaximum},
         band_light<I>()...,
         Icon{.header = {.bitmap = kPowerFlag, .x = 19, .y = 153, .image_flags = kDrawLit},
              .variable = {.token = token::bus_voltage},
