@@ -166,3 +166,17 @@ TEST(VerticalSpeed, FailuresFreezeOrZeroTheNeedle) {
     e = run({"--place", "Vertical_Speed", "--set", "65=-5000", "--fail", "3"})["instances"][0]["elements"];
     EXPECT_EQ(e[kVsiNeedle]["value"].get<double>(), 0);
 }
+
+TEST(AngleOfAttackAndVerticalSpeed, WholeGaugeTooltipsOnly) {
+    struct Case {
+        const char* gauge;
+        int help;
+    };
+    for (const Case& c : {Case{"Angle_Of_Attack", 41220}, Case{"Vertical_Speed", 43894}}) {
+        const json areas = run({"--place", c.gauge})["instances"][0]["mouse_areas"];
+        ASSERT_EQ(areas.size(), 3u) << c.gauge;
+        EXPECT_EQ(areas[0]["help"], c.help) << c.gauge;
+        EXPECT_EQ(areas[0]["box"], json::array({0, 0, 0, 0})) << c.gauge;
+        EXPECT_EQ(areas[1]["kind"], "end_parent") << c.gauge;
+    }
+}
