@@ -43,3 +43,6 @@ extern Gauge standby_attitude_gauge;
 extern Gauge breguet_timer_gauge;
 extern Gauge whiskey_compass_gauge;
 extern Gauge adf_indicator_gauge;
+extern Gauge accelerometer_gauge;
+extern Gauge vertical_speed_gauge;
+extern Gauge angle_of_attack_gauge;

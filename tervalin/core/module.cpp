@@ -46,7 +46,7 @@ constinit Gauge* const gauge_table[] = {
     &hydraulic_pressure_gauge,  // 32 "Hydraulic_Pressure"
     // &fuel_quantity_gauge,  // 33 "Fuel_Quantity"
     &breguet_timer_gauge,  // 34 "Breguet_Timer"
-    // &vertical_speed_gauge,  // 35 "Vertical_Speed"
+    &vertical_speed_gauge,  // 35 "Vertical_Speed"
     // &tank_warning_light_left_main_gauge,  // 36 "Tank_Warning_Light_Left_Main"
     // &tank_warning_light_right_main_gauge,  // 37 "Tank_Warning_Light_Right_Main"
     // &tank_warning_light_left_tip_gauge,  // 38 "Tank_Warning_Light_Left_Tip"
@@ -56,7 +56,7 @@ constinit Gauge* const gauge_table[] = {
     // &smoke_light_green_gauge,  // 42 "Smoke_Light_Green"
     // &smoke_light_red_gauge,  // 43 "Smoke_Light_Red"
     // &smoke_light_white_gauge,  // 44 "Smoke_Light_White"
-    // &accelerometer_gauge,  // 45 "Accelerometer"
+    &accelerometer_gauge,  // 45 "Accelerometer"
     // &gear_flaps_annunciator_gauge,  // 46 "Gear_Flaps_Annunciator"
     &whiskey_compass_gauge,  // 47 "Whiskey_Compass"
     // &vor1_gauge,  // 48 "VOR1"
@@ -79,9 +79,9 @@ constinit Gauge* const gauge_table[] = {
     // &light_10000ft_light_gauge,  // 65 "10000ft_Light"
     // &shut_down_engines_gauge,  // 66 "Shut_Down_Engines"
     // &pitch_trim_gauge,  // 67 "Pitch_Trim"
-    &engine_n2_gauge,  // 68 "Engine_N2"
-    // &angle_of_attack_gauge,  // 69 "Angle_Of_Attack"
-    &voltmeter_gauge,  // 70 "Voltmeter"
+    &engine_n2_gauge,        // 68 "Engine_N2"
+    &angle_of_attack_gauge,  // 69 "Angle_Of_Attack"
+    &voltmeter_gauge,        // 70 "Voltmeter"
     nullptr,
 };
 
