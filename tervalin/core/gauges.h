@@ -40,3 +40,5 @@ extern Gauge airspeed_gauge;
 extern Gauge altimeter_gauge;
 extern Gauge adi_gauge;
 extern Gauge standby_attitude_gauge;
+extern Gauge homing_indicator_gauge;
+extern Gauge vor1_gauge;
