@@ -55,8 +55,20 @@ constexpr size_t kCard = 1, kTenths = 2, kCounterFlag = 6, kNav2Flag = 7, kNav1F
 const std::string kHeadingDown = "0:250,270", kHeadingUp = "0:280,270";
 
 // No failure, both signals and both distances good, NAV, DME 1 selected.
-const std::vector<std::string> kHomingGood = {"--set", "49=300", "--set", "58=300", "--set", "32=12",  "--set",
-                                              "36=14", "--set", "755=28", "--set", "848=0", "--set", "355=1"};
+const std::vector<std::string> kHomingGood = {"--set",
+                                              "49=300",
+                                              "--set",
+                                              "58=300",
+                                              "--set",
+                                              "32=12",
+                                              "--set",
+                                              "36=14",
+                                              "--set",
+                                              "755=28",
+                                              "--set",
+                                              "848=0",
+                                              "--set",
+                                              "355=1"};
 
 json homing(std::vector<std::string> actions, const std::vector<std::string>& placements = {}) {
     return gauge_state(joined(joined({"--place", "Homing_Indicator"}, placements), joined(kHomingGood, actions)));
@@ -217,8 +229,7 @@ TEST(HomingIndicator, RecordsKnobFlagAndMouseAreas) {
         ASSERT_NE(gauge, nullptr);
         const auto chain = test_support::definition_chain(*gauge);
         ASSERT_EQ(chain.size(), 14u);
-        for (size_t i = 0; i < chain.size(); ++i)
-            EXPECT_EQ(chain[i]->special_flags, i == kHeadingKnob ? 2u : 0u) << i;
+        for (size_t i = 0; i < chain.size(); ++i) EXPECT_EQ(chain[i]->special_flags, i == kHeadingKnob ? 2u : 0u) << i;
         EXPECT_EQ(gauge->width_mm, 120u);
     }
 
@@ -273,7 +284,11 @@ TEST(Vor, CourseAngleShownWithin45DegreesOfCourseOrReciprocal) {
              Case{"100", "90", "0", 90},   // no to/from indication
          }) {
         SCOPED_TRACE(std::string(c.heading) + " - " + c.course + ", to/from " + c.to_from);
-        const json e = vor({"--set", std::string("84=") + c.heading, "--set", std::string("45=") + c.course, "--set",
+        const json e = vor({"--set",
+                            std::string("84=") + c.heading,
+                            "--set",
+                            std::string("45=") + c.course,
+                            "--set",
                             std::string("43=") + c.to_from})["instances"][0]["elements"];
         EXPECT_NEAR(number(e[kCoursePointer]["value"]), c.value, 1e-9);
     }
@@ -291,8 +306,20 @@ TEST(Vor, ReceiverBySourceAndHeadPower) {
     };
     // NAV1: TO, glideslope, heading 100 course 90. NAV2: FROM, no
     // glideslope, course 80.
-    const std::vector<std::string> state = {"--set", "43=1",  "--set", "44=1", "--set", "45=90", "--set", "52=2",
-                                            "--set", "53=0",  "--set", "54=80", "--set", "84=100"};
+    const std::vector<std::string> state = {"--set",
+                                            "43=1",
+                                            "--set",
+                                            "44=1",
+                                            "--set",
+                                            "45=90",
+                                            "--set",
+                                            "52=2",
+                                            "--set",
+                                            "53=0",
+                                            "--set",
+                                            "54=80",
+                                            "--set",
+                                            "84=100"};
     for (const Case& c : {
              Case{{}, false, false, 1, 10},
              Case{kTacan, false, true, 2, 20},
@@ -324,8 +351,8 @@ TEST(Vor, BarsFollowTheDeviationThroughTheLag) {
     };
     for (const Case& c : {Case{1, 28.35}, Case{2, 48.66}, Case{3, 63.21}}) {
         SCOPED_TRACE(c.frames);
-        const json e = vor({"--set", "40=100", "--set", "41=-100", "--frames", std::to_string(c.frames)})["instances"]
-                           [0]["elements"];
+        const json e = vor(
+            {"--set", "40=100", "--set", "41=-100", "--frames", std::to_string(c.frames)})["instances"][0]["elements"];
         EXPECT_NEAR(number(e[kCourseBar]["x"]), c.value, 0.005);
         EXPECT_NEAR(number(e[kCourseBar]["x"]), lagged(c.frames), 1e-9);
         EXPECT_NEAR(number(e[kCourseBar]["offset"][0]), lagged(c.frames) * 0.3622, 1e-9);
@@ -397,7 +424,9 @@ TEST(Vor, SetKnobStepsBothCoursesFromNav1) {
     EXPECT_EQ(course_events, 9u);
     const json& e = doc["instances"][0]["elements"];
     EXPECT_NEAR(number(e[kSetKnob]["value"]), 2, 1e-9);  // 359, 360, 1, 2
-    EXPECT_NEAR(number(e[kSetKnob]["angle"]), 2, 1e-9);  // the host turns the knob by the course itself  // the host turns the knob by the course itself
+    EXPECT_NEAR(number(e[kSetKnob]["angle"]),
+                2,
+                1e-9);  // the host turns the knob by the course itself  // the host turns the knob by the course itself
 }
 
 TEST(Vor, CardAndMouseAreas) {

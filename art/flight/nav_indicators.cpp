@@ -437,9 +437,8 @@ art::BitmapDrawing bitmap(uint32_t id, int width, int height, const char* what, 
 
 art::ArtBitmap homing_face{bitmap(1040, 300, 300, "homing indicator face", draw_homing_face)};
 art::ArtBitmap homing_card{bitmap(1050, 260, 260, "homing compass card", draw_homing_card)};
-art::ArtBitmap homing_card_mask{bitmap(1051, 260, 260, "homing card mask (ring)", [](Canvas& c) {
-    card_mask(c, kHomingCardOuter, kHomingCardInner);
-})};
+art::ArtBitmap homing_card_mask{bitmap(1051, 260, 260, "homing card mask (ring)",
+                                       [](Canvas& c) { card_mask(c, kHomingCardOuter, kHomingCardInner); })};
 art::ArtBitmap heading_knob{bitmap(1060, 46, 46, "heading knob", draw_heading_knob)};
 art::ArtBitmap heading_marker{bitmap(1070, 127, 30, "heading marker", draw_heading_marker)};
 art::ArtBitmap nav1_pointer{bitmap(1080, 210, 20, "NAV1 bearing pointer (single, white)", draw_nav1_pointer)};
@@ -456,9 +455,8 @@ art::ArtBitmap vor_lamp{bitmap(3020, 45, 45, "VOR lamp", draw_vor_lamp)};
 art::ArtBitmap vor_bezel{bitmap(3030, 311, 293, "VOR bezel", draw_vor_bezel)};
 art::ArtBitmap course_bar{bitmap(3040, 4, 150, "VOR course bar", opaque)};
 art::ArtBitmap vor_card{bitmap(3050, 260, 260, "VOR course card", draw_vor_card)};
-art::ArtBitmap vor_card_mask{bitmap(3051, 260, 260, "VOR card mask (ring)", [](Canvas& c) {
-    card_mask(c, kVorCardOuter, kVorCardInner);
-})};
+art::ArtBitmap vor_card_mask{
+    bitmap(3051, 260, 260, "VOR card mask (ring)", [](Canvas& c) { card_mask(c, kVorCardOuter, kVorCardInner); })};
 art::ArtBitmap card_ring{bitmap(3060, 260, 260, "VOR card ring and lubber mark", draw_card_ring)};
 art::ArtBitmap course_flag{bitmap(3070, 30, 13, "VOR course OFF flag", [](Canvas& c) { draw_off_flag(c, false); })};
 art::ArtBitmap glideslope_flag{

@@ -29,7 +29,7 @@ constexpr VariableToken kThirdFailureIndication = 285;
 constexpr VariableToken kSupplyVoltage = 755;
 
 constexpr uint32_t kFace = 1040;
-constexpr uint32_t kCard = 1050;        // mask 1051
+constexpr uint32_t kCard = 1050;  // mask 1051
 constexpr uint32_t kKnob = 1060;
 constexpr uint32_t kMarker = 1070;
 constexpr uint32_t kNav1Pointer = 1080;
@@ -118,15 +118,15 @@ struct DmeSource {
 };
 
 constexpr DmeSource ils_dme{.head = nav1_head,
-                                   .other_dme = 2,
-                                   .select = event::select_dme1,
-                                   .distance = kNav1DmeDistance,
-                                   .gps_hides_flag = true};
+                            .other_dme = 2,
+                            .select = event::select_dme1,
+                            .distance = kNav1DmeDistance,
+                            .gps_hides_flag = true};
 constexpr DmeSource tacan_dme{.head = nav2_head,
-                                     .other_dme = 1,
-                                     .select = event::select_dme2,
-                                     .distance = kNav2DmeDistance,
-                                     .gps_hides_flag = false};
+                              .other_dme = 1,
+                              .select = event::select_dme2,
+                              .distance = kNav2DmeDistance,
+                              .gps_hides_flag = false};
 
 const DmeSource& dme_source() {
     return ils_selected ? ils_dme : tacan_dme;

@@ -41,9 +41,9 @@ constexpr uint32_t kPointer = 3090;
 constexpr uint32_t kGlideslopeBar = 3100;
 constexpr uint32_t kToFrom = 3380;  // blank, TO, FROM
 
-constexpr uint32_t kHelpVor = 43890;    // 0xAB72
-constexpr uint32_t kHelpLamp = 43856;   // 0xAB50
-constexpr uint32_t kHelpKnob = 43891;   // 0xAB73
+constexpr uint32_t kHelpVor = 43890;   // 0xAB72
+constexpr uint32_t kHelpLamp = 43856;  // 0xAB50
+constexpr uint32_t kHelpKnob = 43891;  // 0xAB73
 
 constexpr double kBarPixelsPerUnit = 0.3622;
 constexpr double kParked = 90;  // three o'clock
@@ -213,11 +213,8 @@ CalibrationPoint pointer_table[] = {
 constinit kit::Chain chain{
     &vor1_gauge,
     StaticImage{.header = {.bitmap = kFace, .x = 0, .y = 0, .failures = face_failures, .image_flags = kDrawLit}},
-    Icon{.header = {.bitmap = kCourseFlag,
-                    .x = 177,
-                    .y = 172,
-                    .failures = display_failures,
-                    .image_flags = kDrawLitMoving},
+    Icon{.header =
+             {.bitmap = kCourseFlag, .x = 177, .y = 172, .failures = display_failures, .image_flags = kDrawLitMoving},
          .scale = 1,
          .image_count = 1,
          .callback = vor_course_flag},
@@ -243,15 +240,14 @@ constinit kit::Chain chain{
            .table = pointer_table,
            .table_count = kit::count(pointer_table),
            .callback = vor_course_angle},
-    Slider{.header = {.bitmap = kGlideslopeBar,
-                      .x = 89,
-                      .y = 145,
-                      .failures = display_failures,
-                      .image_flags = kDrawLitMoving},
-           .x_scale = 1,
-           .y_scale = kBarPixelsPerUnit,
-           .y_callback = vor_glideslope_bar},
-    Slider{.header = {.bitmap = kCourseBar, .x = 162, .y = 71, .failures = display_failures, .image_flags = kDrawLitMoving},
+    Slider{
+        .header =
+            {.bitmap = kGlideslopeBar, .x = 89, .y = 145, .failures = display_failures, .image_flags = kDrawLitMoving},
+        .x_scale = 1,
+        .y_scale = kBarPixelsPerUnit,
+        .y_callback = vor_glideslope_bar},
+    Slider{.header =
+               {.bitmap = kCourseBar, .x = 162, .y = 71, .failures = display_failures, .image_flags = kDrawLitMoving},
            .x_scale = kBarPixelsPerUnit,
            .y_scale = 1,
            .x_callback = vor_course_bar},
