@@ -22,15 +22,20 @@ inline constexpr VariableToken adf_extended_frequency = 18;
 inline constexpr VariableToken com1_frequency = 23;
 inline constexpr VariableToken nav1_frequency = 24;
 inline constexpr VariableToken nav2_frequency = 27;
-inline constexpr VariableToken transponder_code = 38;      // four binary-coded-decimal digits
-inline constexpr VariableToken indicated_airspeed = 61;    // knots
-inline constexpr VariableToken mach = 64;                  // Mach x 20480
-inline constexpr VariableToken vertical_speed = 65;        // 1/256 m/s
-inline constexpr VariableToken indicated_altitude = 74;    // feet
-inline constexpr VariableToken pressure_setting = 75;      // millibars
-inline constexpr VariableToken pitch = 78;                 // degrees, nose up
-inline constexpr VariableToken bank = 80;                  // degrees, left wing down negative
-inline constexpr VariableToken normal_acceleration = 351;  // 1/624 g
+inline constexpr VariableToken transponder_code = 38;            // four binary-coded-decimal digits
+inline constexpr VariableToken nav1_course = 45;                 // selected course, degrees
+inline constexpr VariableToken nav2_course = 54;                 // selected course, degrees
+inline constexpr VariableToken indicated_airspeed = 61;          // knots
+inline constexpr VariableToken mach = 64;                        // Mach x 20480
+inline constexpr VariableToken vertical_speed = 65;              // 1/256 m/s
+inline constexpr VariableToken indicated_altitude = 74;          // feet
+inline constexpr VariableToken pressure_setting = 75;            // millibars
+inline constexpr VariableToken pitch = 78;                       // degrees, nose up
+inline constexpr VariableToken bank = 80;                        // degrees, positive left wing down
+inline constexpr VariableToken heading = 84;                     // degrees
+inline constexpr VariableToken second_failure_indication = 279;  // nonzero while failed
+inline constexpr VariableToken normal_acceleration = 351;        // 1/624 g
+inline constexpr VariableToken selected_dme = 355;               // the DME the host reads, 1 or 2
 inline constexpr VariableToken beacon_lights = 368;
 inline constexpr VariableToken time_of_day = 557;      // seconds
 inline constexpr VariableToken simulation_time = 604;  // seconds
@@ -47,6 +52,7 @@ inline constexpr VariableToken hydraulic2_pressure = 734;          // pounds per
 inline constexpr VariableToken bus_voltage = 753;                  // volts
 inline constexpr VariableToken angle_of_attack = 789;              // radians
 inline constexpr VariableToken nav_gps_selection = 848;            // 0 NAV, 1 GPS
+inline constexpr VariableToken selected_heading = 855;             // degrees, the heading marker
 inline constexpr VariableToken com2_frequency = 870;
 
 }  // namespace token
@@ -79,11 +85,16 @@ inline constexpr KeyEvent transponder_units_up = 65654;
 inline constexpr KeyEvent adf_hundreds_down = 65666;
 inline constexpr KeyEvent adf_tens_down = 65667;
 inline constexpr KeyEvent adf_units_down = 65668;
+inline constexpr KeyEvent set_nav1_course = 65716;  // value: the course in whole degrees
+inline constexpr KeyEvent set_nav2_course = 65717;
 inline constexpr KeyEvent toggle_panel_lights = 65750;
 inline constexpr KeyEvent toggle_landing_lights = 65751;
+inline constexpr KeyEvent select_dme1 = 65787;
+inline constexpr KeyEvent select_dme2 = 65788;
 inline constexpr KeyEvent toggle_kneeboard_window = 65876;
 inline constexpr KeyEvent pressure_setting_up = 65883;
 inline constexpr KeyEvent pressure_setting_down = 65884;
+inline constexpr KeyEvent set_selected_heading = 66042;  // value: the heading in whole degrees
 // The clock's time of day: the hour (0 ... 23), then the minute (0 ... 59).
 inline constexpr KeyEvent clock_hours_set = 66044;
 inline constexpr KeyEvent clock_minutes_set = 66045;
@@ -116,6 +127,8 @@ namespace failure {
 
 inline constexpr uint32_t listed_two = 2;  // bound by several dials, changes nothing
 inline constexpr uint32_t pitot_static = 3;
+inline constexpr uint32_t nav1_receiver = 14;
+inline constexpr uint32_t nav2_receiver = 15;
 inline constexpr uint32_t electrical = 20;  // no power
 inline constexpr uint32_t avionics = 21;
 

@@ -222,6 +222,33 @@ EventEffects EventEffects::standard() {
             });
     }
 
+    // Navigation instruments: the selected heading and the two selected
+    // courses, set to the whole degrees sent (read as signed, so a knob
+    // stepping from a negative heading sets a negative one), and the DME
+    // the host's distance reading follows.
+    {
+        struct SetDegrees {
+            KeyEvent event;
+            VariableToken token;
+        };
+        constexpr SetDegrees sets[] = {
+            {event::set_nav1_course, token::nav1_course},
+            {event::set_nav2_course, token::nav2_course},
+            {event::set_selected_heading, token::selected_heading},
+        };
+        for (const SetDegrees& s : sets)
+            effects.add(s.event, [s](EffectContext& c, uint32_t value) {
+                c.variables.set(s.token, static_cast<int32_t>(value));
+            });
+        struct SelectDme {
+            KeyEvent event;
+            uint32_t dme;
+        };
+        constexpr SelectDme selects[] = {{event::select_dme1, 1}, {event::select_dme2, 2}};
+        for (const SelectDme& s : selects)
+            effects.add(s.event, [s](EffectContext& c, uint32_t) { c.variables.set_code(token::selected_dme, s.dme); });
+    }
+
     // ADF and transponder digits, each in its own range without carrying:
     // the ADF's tens, units and tenths 0 ... 9, the transponder's four
     // digits 0 ... 7.

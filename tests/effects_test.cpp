@@ -60,3 +60,28 @@ TEST(Effects, OffTheHostRecordsButChangesNothing) {
         host.unload();
     }
 }
+
+TEST(Effects, NavigationSettingsAndDmeSelection) {
+    const auto effects = gaugehost::EventEffects::standard();
+    struct Case {
+        KeyEvent event;
+        uint32_t value;
+        VariableToken token;
+        double after;
+    };
+    for (const Case& c : {
+             Case{event::set_selected_heading, 360, token::selected_heading, 360},
+             Case{event::set_selected_heading, uint32_t(-4), token::selected_heading, -4},  // read as signed
+             Case{event::set_nav1_course, 1, token::nav1_course, 1},
+             Case{event::set_nav2_course, 359, token::nav2_course, 359},
+             Case{event::select_dme1, 0, token::selected_dme, 1},
+             Case{event::select_dme2, 0, token::selected_dme, 2},
+         }) {
+        SCOPED_TRACE(c.event);
+        gaugehost::VariableStore variables;
+        variables.set(c.token, 7);
+        ASSERT_TRUE(effects.apply(variables, c.event, c.value));
+        EXPECT_EQ(variables.number(c.token), c.after);
+        EXPECT_EQ(variables.slots().size(), 1u);  // nothing else moves
+    }
+}

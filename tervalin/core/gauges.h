@@ -46,3 +46,5 @@ extern Gauge adf_indicator_gauge;
 extern Gauge accelerometer_gauge;
 extern Gauge vertical_speed_gauge;
 extern Gauge angle_of_attack_gauge;
+extern Gauge homing_indicator_gauge;
+extern Gauge vor1_gauge;

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr VariableToken kAttitudeFailureIndication = 276;
-constexpr VariableToken kSecondFailureIndication = 279;
 constexpr VariableToken kInclinometerBall = 69;
 constexpr VariableToken kStandbyFlagVariable = 288;  // declared only; the flag's callback does not read it
 
@@ -48,7 +47,7 @@ double inclinometer_lift(Element* element) {
 
 // Drawn (image 0) while either failure indication is set, else hidden.
 double attitude_flag_value(Element*) {
-    const ModuleVariable second = tervalin::lookup(kSecondFailureIndication);
+    const ModuleVariable second = tervalin::lookup(token::second_failure_indication);
     const ModuleVariable attitude = tervalin::lookup(kAttitudeFailureIndication);
     return variable_code(second) != 0 || variable_code(attitude) != 0 ? 0 : -1;
 }

@@ -8,12 +8,10 @@
 namespace tervalin {
 namespace {
 
-constexpr uint32_t kFailNav1Receiver = 14;  // bound on both heads
-
 constexpr SmallHeadLayout nav_layout = {
     .avionics_failure = failure::avionics,
-    .receiver_failure = kFailNav1Receiver,
-    .hundredths_strip = 410,  // the plain digit strip: D0 shows as itself
+    .receiver_failure = failure::nav1_receiver,  // bound on both heads
+    .hundredths_strip = 410,                     // the plain digit strip: D0 shows as itself
     .hundredths_at = {91, 38},
     .digit_strip = 410,  // 0 ... 9 and 0 again; window 411
     .tenths_at = {78, 38},
