@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "host.h"
+#include "render_cli.h"
 #include "support.h"
 
 namespace {
@@ -419,4 +420,21 @@ TEST(HudInstances, TwoInstancesDrawFromTheSameValues) {
     // Killing one instance leaves the other refreshing the shared values.
     const json after = hud({"--kill", "0", "--set", "614=200", "--set", "615=500"}, 2);
     EXPECT_EQ(element(after, kLowAltitudeFlag, 1)["image"], 0);
+}
+
+TEST(Hud, ExampleCruiseShowsNoLowAltitudeAlert) {
+    // The example state, as render --state reads it, given to the probe.
+    std::vector<std::string> sets;
+    for (const auto& [token, value] : gaugehost::read_state_file(std::string(SOURCE_DIR) + "/examples/cruise.state")) {
+        sets.push_back("--set");
+        sets.push_back(std::to_string(token) + "=" + std::to_string(value));
+    }
+    const json e = hud(sets)["instances"][0]["elements"];
+    ASSERT_TRUE(e.is_array());
+    EXPECT_EQ(e[kLowAltitudeFlag - 1]["image"], 0);
+    EXPECT_TRUE(e[kRadarText - 1]["hidden"].get<bool>());
+    EXPECT_TRUE(e[kLowAltitudeText - 1]["hidden"].get<bool>());
+    EXPECT_TRUE(e[kOptionalText - 1]["hidden"].get<bool>());
+    EXPECT_EQ(e[kGText - 1]["text"], "1.0");
+    EXPECT_EQ(e[kAltitudeText - 1]["text"], "18500");
 }
