@@ -230,6 +230,33 @@ TEST(Render, StandbyCardKeepsSkyAboveAndGroundBelowInARoundBezel) {
     fs::remove_all(dir);
 }
 
+TEST(Render, SmallRadioHeadsShowOneClearDecimalPointAndClearLabels) {
+    // Drums 13 px wide from x 39; the point stands between the units (65)
+    // and the tenths (78) at the foot of the window, and nowhere else.
+    // Labels keep clear of the plate's edge (OFF, at the left) and of the
+    // right knob's ring of detents, whose top dot is at (125, 87.5) (VOL).
+    auto bright_in = [](const Png& png, int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) n += png.brightness(x, y) > 150;
+        return n;
+    };
+    const fs::path dir = temp_folder("radio_point");
+    for (const char* gauge : {"Brinvale_COM1", "Tervalin_COM2", "Tervalin_NAV1", "Tervalin_NAV2"}) {
+        const fs::path file = dir / (std::string(gauge) + ".png");
+        auto result = render(file, {"--place", gauge});
+        ASSERT_EQ(result.status, 0) << result.err;
+        Png png(file.string());
+        EXPECT_GT(png.brightness(78, 60.8), 180) << gauge;
+        const bool vol = std::string(gauge).find("COM") != std::string::npos;
+        EXPECT_EQ(bright_in(png, 112, 138, 70, 80) > 10, vol) << gauge;
+        for (double x : {52.0, 65.0, 91.0}) EXPECT_LT(png.brightness(x, 60.8), 60) << gauge << " x " << x;
+        EXPECT_EQ(bright_in(png, 2, 4, 74, 90), 0) << gauge;
+        EXPECT_EQ(bright_in(png, 112, 138, 81, 85), 0) << gauge;
+    }
+    fs::remove_all(dir);
+}
+
 TEST(Render, PanelWindowsBecomePictures) {
     const fs::path dir = temp_folder("panel");
     std::ofstream(dir / "panel.cfg") << "[Window Titles]\nWindow00=Main Panel\nWindow01=Spare\n\n"

@@ -128,6 +128,18 @@ inline void window_mask(Canvas& c) {
     cairo_fill(c.cr);
 }
 
+// The window of the small heads' drums, which stand edge to edge: square
+// notches clear in both lower corners, below the figures, so the plate's
+// decimal point shows between the units and the tenths (both drums use
+// this window; elsewhere the notches show the window's black).
+inline void notched_window_mask(Canvas& c) {
+    constexpr double kNotchWidth = 3, kNotchHeight = 4;
+    cairo_rectangle(c.cr, 0, 0, c.width, c.height - kNotchHeight);
+    cairo_rectangle(c.cr, kNotchWidth, c.height - kNotchHeight, c.width - 2 * kNotchWidth, kNotchHeight);
+    art::set_colour(c.cr, art::kWhite);
+    cairo_fill(c.cr);
+}
+
 // A fixed digit cell (the leading "1").
 inline void digit_cell(Canvas& c, const std::string& text) {
     art::set_colour(c.cr, kDrumFace);
@@ -221,8 +233,10 @@ inline void small_plate(Canvas& c, const SmallPlate& p) {
     label(cr, p.title, 77.5, 20, 11);
     // Frequency window: drums at x 39 ... 104, y 38 ... 63.
     window_bezel(cr, 39, 38, 65, 25);
+    // The decimal point between the units and the tenths (drums at x 65
+    // and 78), in the notches of their windows.
     art::set_colour(cr, kDigit);
-    cairo_arc(cr, 78, 61.5, 1.2, 0, 2 * kPi);  // decimal point between units and tenths
+    cairo_arc(cr, 78, 60.8, 1.7, 0, 2 * kPi);
     cairo_fill(cr);
     // Knob seats and their detents.
     for (double cx : {35.0, 125.0}) {
@@ -235,7 +249,8 @@ inline void small_plate(Canvas& c, const SmallPlate& p) {
     // Power marks over the pointer mark (x 0 ... 39, y 88 ... 99).
     for (size_t k = 0; k < p.power_marks.size() && k < p.mark_at.size(); ++k)
         label(cr, p.power_marks[k], p.mark_at[k].first, p.mark_at[k].second, 7);
-    if (!p.right_knob_label.empty()) label(cr, p.right_knob_label, 125, 84, 8);
+    // Above the right knob's ring of detents, below the window.
+    if (!p.right_knob_label.empty()) label(cr, p.right_knob_label, 125, 76, 8);
     dark_lamp(cr, 71, 128, 13);
 }
 
