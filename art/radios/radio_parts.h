@@ -2,6 +2,7 @@
 // pitch, windows, knobs, lamps and plates.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -62,6 +63,27 @@ inline void screw(cairo_t* cr, double x, double y, double r) {
 inline void label(cairo_t* cr, const std::string& text, double x, double y, double size) {
     art::set_colour(cr, kLabel);
     art::draw_text_centered(cr, text, x, y, size);
+}
+
+// A label beside a knob's mark in the direction `angle` (degrees clockwise
+// from up) from (cx, cy), moved out until no part of it comes nearer the
+// centre than `clear`: the text never touches the mark or the knob.
+inline void label_beyond(cairo_t* cr, const std::string& text, double cx, double cy, double angle, double clear,
+                         double size) {
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, text.c_str(), &e);
+    const double t = angle * kPi / 180, ux = std::sin(t), uy = -std::cos(t);
+    double r = clear;
+    for (;; r += 0.5) {
+        const double x = cx + r * ux, y = cy + r * uy;
+        // The point of the text's box nearest the centre.
+        const double nx = std::clamp(cx, x - e.width / 2, x + e.width / 2);
+        const double ny = std::clamp(cy, y - e.height / 2, y + e.height / 2);
+        if (std::hypot(nx - cx, ny - cy) >= clear) break;
+    }
+    label(cr, text, cx + r * ux, cy + r * uy, size);
 }
 
 // The recessed bezel of a frequency window whose drums cover (x, y, w, h).
