@@ -273,19 +273,20 @@ void draw_sprite(cairo_t* cr, const Element* element, const ElementState& state,
     const double sy = sprite.texture_scale_y > 0 ? sprite.texture_scale_y : 1.0;
     const int tw = cairo_image_surface_get_width(texture), th = cairo_image_surface_get_height(texture);
     // The texture's centre sits on the pivot, shifted along the turned
-    // axes; a texture scale below 1 magnifies it. The texture repeats, so a
-    // large shift never runs out of picture.
+    // axes; a texture scale below 1 magnifies it. Beyond its edges the
+    // texture's edge pixels carry on, so a ball shifted past its end shows
+    // more sky above and more ground below, never its other end.
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(texture);
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
     cairo_matrix_t m;
     cairo_matrix_init_translate(&m, element->pivot_x, element->pivot_y);
-    // The texture repeats, so a shift by whole texture widths changes
-    // nothing: kept within one, it stays in Cairo's range.
     // A positive angle turns the texture counterclockwise on screen, so a
     // card turned by the heading brings that heading's mark to the top.
     cairo_matrix_rotate(&m, -turn(state.sprite_angle) * kDegrees);
-    cairo_matrix_translate(&m, std::fmod(state.shift_x, tw / sx), std::fmod(state.shift_y, th / sy));
+    // A shift far beyond any texture shows its edge alone either way; so
+    // limited, it stays in Cairo's range.
+    cairo_matrix_translate(&m, drawable(state.shift_x), drawable(state.shift_y));
     cairo_matrix_scale(&m, 1.0 / sx, 1.0 / sy);
     cairo_matrix_translate(&m, -tw / 2.0, -th / 2.0);
     // The pattern matrix maps user space to texture space.

@@ -4,6 +4,7 @@
 #include <fontconfig/fontconfig.h>
 #include <strings.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <utility>
@@ -63,7 +64,9 @@ void set_windows_colour(cairo_t* cr, uint32_t colour) {
     cairo_set_source_rgb(cr, (colour & 0xFF) / 255.0, (colour >> 8 & 0xFF) / 255.0, (colour >> 16 & 0xFF) / 255.0);
 }
 
-// The characters fill most of the box height, as the simulator sizes them.
+// The characters fill most of the box height, as the simulator sizes them;
+// the line starts at the top of the box, so the baseline and the descent
+// stay inside it.
 constexpr double kFontSizeOfBox = 0.7;
 
 }  // namespace
@@ -88,8 +91,9 @@ void draw_string_element(cairo_t* cr, const StringElement& element, const Elemen
         cairo_set_font_size(cr, height * kFontSizeOfBox);
         cairo_font_extents_t extents;
         cairo_font_extents(cr, &extents);
-        // Left-aligned, the line centred in the box.
-        const double baseline = y + (height - (extents.ascent + extents.descent)) / 2 + extents.ascent;
+        // Left-aligned, the line at the top of the box; a face whose line
+        // is taller than the box keeps its baseline inside.
+        const double baseline = y + std::min(extents.ascent, height - extents.descent);
         set_windows_colour(cr, element.text_colour);
         cairo_move_to(cr, x, baseline);
         cairo_show_text(cr, state.text.c_str());

@@ -44,6 +44,8 @@ TEST(Airspeed, KnotsBecomeDialUnitsSegmentBySegment) {
         {"650", 373.5},
         {"651", 348.5},
         {"900", 348.5},
+        {"1e300", 348.5},
+        {"inf", 348.5},
         // A negative or unreadable speed rests at the zero mark.
         {"-1", 0},
         {"-250", 0},
@@ -62,7 +64,7 @@ TEST(Airspeed, PointerDirectionsAndStops) {
     };
     const double stop = std::atan2(106.0 - 138, -(22.0 - 138)) * 180 / M_PI + 360;  // about 344.6
     const Case cases[] = {
-        {"0", 0}, {"-20", 0}, {"100", 61}, {"200", 163.5}, {"595", stop}, {"600", stop}, {"1000", stop}};
+        {"0", 0}, {"-20", 0}, {"100", 61}, {"200", 163.5}, {"595", stop}, {"600", stop}, {"1000", stop}, {"inf", stop}};
     for (const Case& c : cases) {
         const json e = elements("Airspeed", {"--set", std::string("61=") + c.knots});
         EXPECT_NEAR(number(e[kPointer]["angle"]), c.angle, 1e-6) << c.knots << " knots";
@@ -78,6 +80,10 @@ TEST(Airspeed, MachDiscTurnsAgainstThePointer) {
     e = elements("Airspeed", {"--set", "61=250", "--set", "64=10240", "--frames", "2"});
     EXPECT_NEAR(number(e[kMachDisc]["value"]), 126, 1e-9);
     EXPECT_NEAR(number(e[kPointer]["value"]), 201, 1e-9);
+    // An infinite speed leaves both at the stop, not at NaN.
+    e = elements("Airspeed", {"--set", "61=inf", "--set", "64=0", "--frames", "2"});
+    EXPECT_NEAR(number(e[kMachDisc]["value"]), 348.5, 1e-9);
+    EXPECT_FALSE(e[kMachDisc]["angle"].is_null());
     // Two instances share the dial position the pointer computed last.
     const json doc = gauge_state(
         {"--place", "Airspeed", "--place", "Airspeed", "--set", "61=150", "--set", "64=0", "--frames", "2"});

@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "../art/pixel_font.h"
 #include "host.h"
+#include "render.h"
+#include "render_cli.h"
 #include "support.h"
 
 namespace {
@@ -419,4 +422,114 @@ TEST(HudInstances, TwoInstancesDrawFromTheSameValues) {
     // Killing one instance leaves the other refreshing the shared values.
     const json after = hud({"--kill", "0", "--set", "614=200", "--set", "615=500"}, 2);
     EXPECT_EQ(element(after, kLowAltitudeFlag, 1)["image"], 0);
+}
+
+TEST(Hud, ExampleCruiseShowsNoLowAltitudeAlert) {
+    // The example state, as render --state reads it, given to the probe.
+    std::vector<std::string> sets;
+    for (const auto& [token, value] : gaugehost::read_state_file(std::string(SOURCE_DIR) + "/examples/cruise.state")) {
+        sets.push_back("--set");
+        sets.push_back(std::to_string(token) + "=" + std::to_string(value));
+    }
+    const json e = hud(sets)["instances"][0]["elements"];
+    ASSERT_TRUE(e.is_array());
+    EXPECT_EQ(e[kLowAltitudeFlag - 1]["image"], 0);
+    EXPECT_TRUE(e[kRadarText - 1]["hidden"].get<bool>());
+    EXPECT_TRUE(e[kLowAltitudeText - 1]["hidden"].get<bool>());
+    EXPECT_TRUE(e[kOptionalText - 1]["hidden"].get<bool>());
+    EXPECT_EQ(e[kGText - 1]["text"], "1.0");
+    EXPECT_EQ(e[kAltitudeText - 1]["text"], "18500");
+}
+
+namespace {
+
+// Pixel (x, y) of a rendered picture, 0xAARRGGBB premultiplied.
+uint32_t pixel_at(cairo_surface_t* surface, int x, int y) {
+    cairo_surface_flush(surface);
+    uint32_t p;
+    std::memcpy(&p, cairo_image_surface_get_data(surface) + y * cairo_image_surface_get_stride(surface) + x * 4, 4);
+    return p;
+}
+
+}  // namespace
+
+TEST(HudPictures, RadarAltitudeSitsInsideItsFrameWithARowToSpare) {
+    // The frame shows in both pictures; only the first also shows the
+    // readout (0322): what differs is the readout's digits.
+    gaugehost::Host host;
+    host.load_module(SKYRA_HUD_GAU);
+    const size_t index = host.place("Skyra_HUD_R", std::nullopt);
+    host.install(index);
+    auto picture = [&](double radar_metres) {
+        host.variables().set(615, 5000);
+        host.variables().set(614, radar_metres);
+        host.frame();
+        return gaugehost::Renderer(host).render_gauge(index, 1);
+    };
+    const gaugehost::Surface shown = picture(100);
+    const gaugehost::Surface hidden = picture(1000);
+    // The frame: bitmap 5633 at (289, 201), its box from x 309 to 351 and y
+    // 201 to 219; the readout's own box runs on to y 226, where the
+    // low-altitude setting's begins (also hidden in the second picture).
+    int differing = 0, outside = 0;
+    for (int y = 190; y < 226; ++y)
+        for (int x = 280; x < 400; ++x) {
+            const uint32_t a = pixel_at(shown.get(), x, y), b = pixel_at(hidden.get(), x, y);
+            if (std::abs(int(a >> 16 & 255) - int(b >> 16 & 255)) < 64) continue;
+            ++differing;
+            if (x <= 309 || x >= 351 || y <= 201 || y >= 218) ++outside;
+        }
+    EXPECT_GT(differing, 40);
+    EXPECT_EQ(outside, 0);
+}
+
+TEST(HudPictures, TapeFiguresAreWholePixelsOfTheDisplayFace) {
+    gaugehost::Host host;
+    const gaugehost::LoadedModule& module = host.load_module(SKYRA_HUD_GAU);
+    const size_t index = host.place("Skyra_HUD_R", std::nullopt);
+    const auto& elements = host.placed(index).instance->elements();
+    namespace font = art::pixel_font;
+    struct Case {
+        size_t row;        // the tape's chain position
+        uint32_t strip;    // its strip bitmap
+        double value;      // a figure's value
+        std::string text;  // as the tape prints it
+        int left, right;   // its left end, or its right end when left < 0
+    };
+    const Case cases[] = {
+        {kAltitudeTape, 8704, 18400, "18.4", 11, 0},
+        {kAltitudeTape, 8704, 18600, "18.6", 11, 0},
+        {kAltitudeTape, 8704, 10000, "10.0", 11, 0},
+        {kAltitudeTape, 8704, -500, "-0.5", 11, 0},
+        {kAirspeedTape, 4608, 0, "0", -1, 23},
+        {kAirspeedTape, 4608, 380, "380", -1, 23},
+        {kAirspeedTape, 4608, 860, "860", -1, 23},
+    };
+    for (const Case& c : cases) {
+        const gaugehost::Image* strip = module.bitmaps().image(c.strip);
+        const gaugehost::Image* window = module.bitmaps().image(c.strip + 1);
+        ASSERT_TRUE(strip && window);
+        const auto* tape = element_as<MovingImage>(elements.at(c.row - 1));
+        // The figure is centred on the row the readout's box points at.
+        const double centre =
+            gaugehost::strip_offset(c.value, tape->y_min, tape->y_max, strip->height, window->height) + 54;
+        const int top = int(std::lround(centre)) - 3;
+        const int width = font::text_width(font::k5x7, c.text);
+        const int left = c.left >= 0 ? c.left : c.right - width;
+        // The face's own pixels, column by column, one clear column between glyphs.
+        std::vector<std::string> expected(7, std::string(width, '.'));
+        int column = 0;
+        for (char ch : c.text) {
+            const font::Glyph* g = font::find(font::k5x7, ch);
+            ASSERT_NE(g, nullptr);
+            const int w = font::glyph_width(*g);
+            for (int r = 0; r < 7; ++r) expected[r].replace(column, w, std::string(g->rows + r * (w + 1), w));
+            column += w + 1;
+        }
+        std::vector<std::string> seen(7, std::string(width, '.'));
+        for (int r = 0; r < 7; ++r)
+            for (int x = 0; x < width; ++x)
+                if (strip->rgba[(size_t(top + r) * strip->width + left + x) * 4 + 3] != 0) seen[r][x] = '#';
+        EXPECT_EQ(seen, expected) << c.text;
+    }
 }

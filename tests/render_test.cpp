@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 
 #include "error.h"
 #include "host.h"
@@ -152,6 +153,107 @@ TEST(Render, AttitudeFlagAppearsWithAFailureIndication) {
             EXPECT_GT(r, b + 80) << std::hex << p;
         else
             EXPECT_GT(b, r + 40) << std::hex << p;
+    }
+    fs::remove_all(dir);
+}
+
+TEST(Render, InclinometerBallSlidesInItsTube) {
+    // The ball (12 x 9, dark) rests centred at (148, 278) in the pale tube
+    // and moves 8.5 px sideways for 64 units either way; the tube's wires
+    // stand at x 140 and 155.
+    struct Case {
+        const char* value;
+        double ball_x, clear_x;
+    };
+    const Case cases[] = {{"0", 148, 130}, {"64", 156.5, 136}, {"-64", 139.5, 162}};
+    const fs::path dir = temp_folder("inclinometer");
+    for (const Case& c : cases) {
+        const fs::path file = dir / (std::string("adi_") + c.value + ".png");
+        auto result = render(file, {"--place", "ADI", "--set", std::string("69=") + c.value});
+        ASSERT_EQ(result.status, 0) << result.err;
+        Png png(file.string());
+        EXPECT_LT(png.brightness(c.ball_x, 278.5), 60) << c.value;
+        EXPECT_GT(png.brightness(c.clear_x, 278.5), 150) << c.value;
+    }
+    fs::remove_all(dir);
+}
+
+TEST(Render, AdiBallFiguresOnWholeTexelsAndAClearBankPointer) {
+    // The ball's texture holds sky, ground and white marks and nothing
+    // blended: magnified, its figures keep clean strokes.
+    gaugehost::Host host;
+    gaugehost::LoadedModule& module = host.load_module(TERVALIN_GAU);
+    const gaugehost::Image* ball = module.bitmaps().image(2010);
+    ASSERT_NE(ball, nullptr);
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i < ball->rgba.size(); i += 4)
+        colours.insert(uint32_t(ball->rgba[i]) << 16 | uint32_t(ball->rgba[i + 1]) << 8 | ball->rgba[i + 2]);
+    EXPECT_EQ(colours.size(), 3u);
+    // Level, the pointer stands straight down from the ball's centre
+    // (148, 157): its triangle and, either side of it, its arc are white.
+    const size_t index = host.place("ADI", std::nullopt);
+    host.install(index);
+    host.frame();
+    Png png(gaugehost::Renderer(host).render_gauge(index, 1));
+    for (double a : {-8.0, 0.0, 8.0}) {
+        const double r = a == 0 ? 92 : 86, t = a * M_PI / 180;
+        EXPECT_GT(png.brightness(148 + r * std::sin(t), 157 + r * std::cos(t)), 220) << a;
+    }
+}
+
+TEST(Render, StandbyCardKeepsSkyAboveAndGroundBelowInARoundBezel) {
+    const fs::path dir = temp_folder("standby");
+    for (const char* pitch : {"90", "-90", "100"}) {
+        const fs::path file = dir / (std::string("standby_") + pitch + ".png");
+        auto result = render(file, {"--place", "Standby_Attitude", "--set", std::string("78=") + pitch});
+        ASSERT_EQ(result.status, 0) << result.err;
+        Png png(file.string());
+        // Down the card's window (x 140, y 80 ... 200, less the aircraft
+        // symbol's rows): sky and white marks nose up, ground and marks
+        // nose down, never the other.
+        const bool nose_up = pitch[0] != '-';
+        int sky = 0, ground = 0;
+        for (int y = 80; y <= 200; ++y) {
+            if (y >= 130 && y <= 172) continue;
+            const uint32_t p = png.at(140, y);
+            const int r = p >> 16 & 255, b = p & 255;
+            if (b > r + 60) ++sky;
+            if (png.brightness(140, y) < 40) ++ground;
+        }
+        EXPECT_EQ(nose_up ? ground : sky, 0) << pitch;
+        EXPECT_GT(nose_up ? sky : ground, 50) << pitch;
+        // The bezel is round about (140, 140), radius 140, inside the picture.
+        EXPECT_EQ(png.at(100, 0) >> 24, 0u);
+        EXPECT_EQ(png.at(0, 100) >> 24, 0u);
+        EXPECT_EQ(png.at(140, 2) >> 24, 255u);
+        EXPECT_EQ(png.at(2, 140) >> 24, 255u);
+    }
+    fs::remove_all(dir);
+}
+
+TEST(Render, SmallRadioHeadsShowOneClearDecimalPointAndClearLabels) {
+    // Drums 13 px wide from x 39; the point stands between the units (65)
+    // and the tenths (78) at the foot of the window, and nowhere else.
+    // Labels keep clear of the plate's edge (OFF, at the left) and of the
+    // right knob's ring of detents, whose top dot is at (125, 87.5) (VOL).
+    auto bright_in = [](const Png& png, int x0, int x1, int y0, int y1) {
+        int n = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) n += png.brightness(x, y) > 150;
+        return n;
+    };
+    const fs::path dir = temp_folder("radio_point");
+    for (const char* gauge : {"Brinvale_COM1", "Tervalin_COM2", "Tervalin_NAV1", "Tervalin_NAV2"}) {
+        const fs::path file = dir / (std::string(gauge) + ".png");
+        auto result = render(file, {"--place", gauge});
+        ASSERT_EQ(result.status, 0) << result.err;
+        Png png(file.string());
+        EXPECT_GT(png.brightness(78, 60.8), 180) << gauge;
+        const bool vol = std::string(gauge).find("COM") != std::string::npos;
+        EXPECT_EQ(bright_in(png, 112, 138, 70, 80) > 10, vol) << gauge;
+        for (double x : {52.0, 65.0, 91.0}) EXPECT_LT(png.brightness(x, 60.8), 60) << gauge << " x " << x;
+        EXPECT_EQ(bright_in(png, 2, 4, 74, 90), 0) << gauge;
+        EXPECT_EQ(bright_in(png, 112, 138, 81, 85), 0) << gauge;
     }
     fs::remove_all(dir);
 }

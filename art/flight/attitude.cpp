@@ -7,6 +7,7 @@
 
 #include "host.h"
 #include "host_numbers.h"
+#include "pixel_font.h"
 #include "systems/engine_dials.h"
 
 namespace {
@@ -158,27 +159,63 @@ void draw_adi_case(Canvas& c) {
     art::draw_text_centered(cr, "PULL TO CAGE", 70, 305, 7, "DejaVu Sans", false);
 }
 
+// The ADI ball in texels. The host magnifies the texture by 1/0.7 across
+// and 1/0.45 down, so everything is placed on whole texels: lines one
+// texel high, figures in the 4 x 5 pixel face, which the magnification
+// turns into figures of the usual proportions with clean strokes.
+constexpr double kAdiTextureScaleX = 0.7, kAdiTextureScaleY = 0.45;
+
 void draw_adi_ball(Canvas& c) {
+    namespace font = art::pixel_font;
     cairo_t* cr = c.cr;
-    // Drawn in display pixels: the host magnifies the texture by the
-    // inverse of its scale.
-    cairo_translate(cr, c.width / 2.0, c.height / 2.0);
-    cairo_scale(cr, 0.7, 0.45);
-    ball(cr, c.width / 0.7 + 2, c.height / 0.45 + 2, kAdiPixelsPerDegree, false, 22, 34, 9);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    const int cx = c.width / 2, cy = c.height / 2;  // the texel corner on the pivot
+    cairo_rectangle(cr, 0, 0, c.width, cy);
+    art::set_colour(cr, kSky);
+    cairo_fill(cr);
+    cairo_rectangle(cr, 0, cy, c.width, c.height - cy);
+    art::set_colour(cr, kGround);
+    cairo_fill(cr);
+    art::set_colour(cr, kMarks);
+    cairo_rectangle(cr, 0, cy, c.width, 1);  // the horizon
+    cairo_fill(cr);
+    const double texels_per_degree = kAdiPixelsPerDegree * kAdiTextureScaleY;
+    const int long_half = int(std::lround(22 * kAdiTextureScaleX));  // 10-degree lines, 22 px each side
+    const int short_half = int(std::lround(6.6 * kAdiTextureScaleX));
+    for (int p = 5; p <= 85; p += 5) {
+        for (int sign : {-1, 1}) {
+            const int row = int(std::floor(cy - sign * p * texels_per_degree));
+            if (row < 3 || row > c.height - 4) continue;
+            const bool ten = p % 10 == 0;
+            const int half = ten ? long_half : short_half;
+            cairo_rectangle(cr, cx - half, row, 2 * half, 1);
+            cairo_fill(cr);
+            if (!ten) continue;
+            const std::string text = std::to_string(p);
+            font::draw_at(cr, font::k4x5, text, cx - half - 3, row + 0.5, font::Align::Right);
+            font::draw_at(cr, font::k4x5, text, cx + half + 3, row + 0.5, font::Align::Left);
+        }
+    }
 }
 
 void draw_adi_bank_pointer(Canvas& c) {
     cairo_t* cr = c.cr;
     const double px = 0, py = 81;
-    // An arc segment near the tip, carrying the triangle.
-    cairo_new_sub_path(cr);
-    cairo_arc(cr, px, py, 90, radians(-14), radians(14));
-    cairo_arc_negative(cr, px, py, 86, radians(14), radians(-14));
-    cairo_close_path(cr);
-    art::set_colour(cr, {0.75, 0.75, 0.75});
-    cairo_fill(cr);
+    // An arc segment near the tip carrying the triangle, white with a dark
+    // outline so it stands out on sky and ground alike.
+    auto arc_segment = [&](double r0, double r1, double half_angle) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, px, py, r1, radians(-half_angle), radians(half_angle));
+        cairo_arc_negative(cr, px, py, r0, radians(half_angle), radians(-half_angle));
+        cairo_close_path(cr);
+        cairo_fill(cr);
+    };
+    art::set_colour(cr, art::kNearBlack);
+    arc_segment(82.5, 89.5, 12.5);
+    triangle(cr, px, py, 90, 100, 85, 19);
     art::set_colour(cr, kMarks);
-    triangle(cr, px, py, 90, 99, 86, 14);
+    arc_segment(84, 88, 11.5);
+    triangle(cr, px, py, 90, 98, 86, 14);
 }
 
 void draw_adi_bank_ring(Canvas& c) {
@@ -242,6 +279,12 @@ void draw_adi_symbol(Canvas& c) {
 void draw_adi_front(Canvas& c) {
     cairo_t* cr = c.cr;
     bezel(cr, kAdiCx, kAdiCy, 131, 116);
+    // The bezel leaves the inclinometer tube open: the ball below shows.
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_rectangle(cr, 122, 272, 50, 14);
+    cairo_fill(cr);
+    cairo_restore(cr);
     // The inclinometer tube: a frame with two reference wires.
     art::set_colour(cr, {0.30, 0.30, 0.32});
     cairo_set_line_width(cr, 3);
@@ -281,24 +324,32 @@ double standby_disc_angle(double bank) {
     return angle;
 }
 
+// The standby's round case and bezel about the ball's pivot, whole inside
+// the 298 x 298 pictures; the bank marks show between the disc's rim and
+// the bezel.
+constexpr double kStandbyCaseRadius = 140;
+constexpr double kStandbyBezelInner = 135;
+constexpr double kStandbyMarksFrom = 126;
+
 void draw_standby_case(Canvas& c) {
     cairo_t* cr = c.cr;
     cairo_new_sub_path(cr);
-    cairo_arc(cr, kStandbyC, kStandbyC, 149, 0, 2 * std::numbers::pi);
+    cairo_arc(cr, kStandbyC, kStandbyC, kStandbyCaseRadius, 0, 2 * std::numbers::pi);
     art::set_colour(cr, kCase);
     cairo_fill(cr);
     disc(cr, 260, 261, 36, kCase);
-    disc(cr, kStandbyC, kStandbyC, 140, {0.10, 0.10, 0.11});
+    disc(cr, kStandbyC, kStandbyC, kStandbyBezelInner, {0.10, 0.10, 0.11});
     // Bank marks where the disc's index stands at each bank.
     art::set_colour(cr, kMarks);
     for (int b : {10, 20, 30, 45, 60, 90}) {
         for (int sign : {-1, 1}) {
             const double a = 180 + standby_disc_angle(sign * b);
             const bool major = b == 30 || b == 60 || b == 90;
-            art::draw_tick(cr, kStandbyC, kStandbyC, a, 126, major ? 139 : 133, major ? 2.6 : 1.6);
+            art::draw_tick(
+                cr, kStandbyC, kStandbyC, a, kStandbyMarksFrom, major ? kStandbyBezelInner : 131, major ? 2.6 : 1.6);
         }
     }
-    triangle(cr, kStandbyC, kStandbyC, 180 + standby_disc_angle(0), 126, 139, 12);
+    triangle(cr, kStandbyC, kStandbyC, 180 + standby_disc_angle(0), kStandbyMarksFrom, kStandbyBezelInner, 12);
 }
 
 void draw_standby_ball(Canvas& c) {
@@ -354,7 +405,7 @@ void draw_standby_symbol(Canvas& c) {
 }
 
 void draw_standby_front(Canvas& c) {
-    bezel(c.cr, kStandbyC, kStandbyC, 149, 139);
+    bezel(c.cr, kStandbyC, kStandbyC, kStandbyCaseRadius, kStandbyBezelInner);
     disc(c.cr, 260, 261, 34, {0.22, 0.22, 0.23});
 }
 

@@ -10,12 +10,13 @@
 #include "gauge.h"
 #include "host.h"
 #include "host_numbers.h"
+#include "pixel_font.h"
 #include "value_flow.h"
 
 namespace {
 
 constexpr art::Colour kRed{1.0, 0.0, 0.0};
-constexpr const char* kTapeFont = "DejaVu Sans Mono";
+namespace font = art::pixel_font;
 
 // Chain positions of the elements the pictures are placed from.
 constexpr size_t kAirspeedTape = 2;
@@ -25,21 +26,24 @@ constexpr size_t kBankPointer = 14;
 
 // The row (or column) of a window where the value under the readout
 // shows: the readout digits are centred there.
-constexpr double kSpeedIndexRow = 57;       // screen y 145
-constexpr double kAltitudeIndexRow = 57;    // screen y 145
+constexpr double kSpeedIndexRow = 54;       // screen y 142
+constexpr double kAltitudeIndexRow = 54;    // screen y 142
 constexpr double kHeadingIndexColumn = 58;  // screen x 198
 
-// Screen boxes of the readouts, for the pointer boxes on the background
-// and the holes in the tape windows that keep figures from under them.
+// Screen boxes of the readouts, round the digits as the host sets them at
+// the top of their text boxes, for the pointer boxes on the background and
+// the holes in the tape windows that keep figures from under them.
 struct Box {
     double x0, y0, x1, y1;
 };
-constexpr Box kSpeedBox{19, 134, 58, 156};
-constexpr Box kAltitudeBox{350, 134, 400, 156};
-constexpr Box kHeadingBox{184, 214, 215, 236};
+constexpr Box kSpeedBox{19, 131, 58, 153};
+constexpr Box kAltitudeBox{350, 131, 400, 153};
+constexpr Box kHeadingBox{184, 212, 215, 234};
 constexpr double kPointerLength = 7;
-constexpr Box kSpeedHole{kSpeedBox.x0, kSpeedBox.y0, kSpeedBox.x1 + kPointerLength, kSpeedBox.y1};
-constexpr Box kAltitudeHole{kAltitudeBox.x0 - kPointerLength, kAltitudeBox.y0, kAltitudeBox.x1, kAltitudeBox.y1};
+// A tape is hidden over the whole width of its window in the rows of its
+// box, so no part of a figure shows beside the box or its pointer.
+constexpr Box kSpeedHole{36, kSpeedBox.y0, 70, kSpeedBox.y1};
+constexpr Box kAltitudeHole{328, kAltitudeBox.y0, 366, kAltitudeBox.y1};
 
 // Where a value sits on one of the display's strips: the strip's first
 // row seen through the window, by the host's rule, plus the index row.
@@ -74,15 +78,10 @@ void line(cairo_t* cr, double x0, double y0, double x1, double y1, double width 
     cairo_stroke(cr);
 }
 
-// Text with its left (or right) end at x, centred on y.
-void text_at(cairo_t* cr, const std::string& text, double x, double y, double size, bool right_aligned = false) {
-    cairo_select_font_face(cr, kTapeFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-    cairo_set_font_size(cr, size);
-    cairo_text_extents_t e;
-    cairo_text_extents(cr, text.c_str(), &e);
-    const double left = right_aligned ? x - e.x_advance : x;
-    cairo_move_to(cr, left, y - e.height / 2 - e.y_bearing);
-    cairo_show_text(cr, text.c_str());
+// Figures in the 1-bit face with their left (or right) end at x, centred
+// on y: whole pixels, so every figure reads at scale 1.
+void text_at(cairo_t* cr, const std::string& text, double x, double y, int scale = 1, bool right_aligned = false) {
+    font::draw_at(cr, font::k5x7, text, x, y, right_aligned ? font::Align::Right : font::Align::Left, scale);
 }
 
 // A readout box with a pointer on one side; `towards` is the x of its tip.
@@ -171,7 +170,7 @@ void draw_speed_tape(art::Canvas& c) {
         if (y < 0 || y > c.height) continue;
         const bool figure = knots % 10 == 0;
         line(cr, figure ? 25 : 29, y, 34, y, 1);
-        if (figure) text_at(cr, std::to_string(knots), 23, y, 10, true);
+        if (figure) text_at(cr, std::to_string(knots), 23, y, 1, true);
     }
 }
 
@@ -187,12 +186,12 @@ void draw_altitude_tape(art::Canvas& c) {
         if (figure) {
             char text[16];
             std::snprintf(text, sizeof text, "%.1f", feet / 1000.0);
-            text_at(cr, text, 11, y, 10);
+            text_at(cr, text, 11, y);
         }
     }
     // The end of the scale above its last figure.
     const double top = strip_position(axis, 59200, kAltitudeIndexRow);
-    text_at(cr, "END", 11, top - 22, 10);
+    text_at(cr, "END", 11, top - 22);
     line(cr, 0, top - 12.5, 38, top - 12.5, 1);
 }
 
@@ -223,13 +222,7 @@ void draw_heading_tape(art::Canvas& c) {
         const bool figure = degrees % 10 == 0;
         line(cr, x, figure ? 15 : 19, x, 24, 1);
         if (figure) {
-            const std::string text = heading_figure(degrees);
-            cairo_select_font_face(cr, kTapeFont, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-            cairo_set_font_size(cr, 10);
-            cairo_text_extents_t e;
-            cairo_text_extents(cr, text.c_str(), &e);
-            cairo_move_to(cr, x - e.x_advance / 2, 7 - e.height / 2 - e.y_bearing);
-            cairo_show_text(cr, text.c_str());
+            font::draw_at(cr, font::k5x7, heading_figure(degrees), x, 6, font::Align::Centre);
         }
     }
 }
@@ -269,8 +262,8 @@ void draw_pitch_ladder(art::Canvas& c) {
             line(cr, centre_x + outer, y, centre_x + outer, y - 5, 1.5);
         }
         const std::string label = std::to_string(degrees);
-        text_at(cr, label, centre_x - outer - 4, y, 10, true);
-        text_at(cr, label, centre_x + outer + 4, y, 10);
+        text_at(cr, label, centre_x - outer - 4, y, 1, true);
+        text_at(cr, label, centre_x + outer + 4, y);
     }
 }
 
@@ -339,9 +332,10 @@ void draw_diamond(art::Canvas& c) {
 void draw_low_altitude_frame(art::Canvas& c) {
     cairo_t* cr = c.cr;
     prepare(cr);
-    text_at(cr, "R", 1, 9.5, 15);
-    cairo_set_line_width(cr, 1.5);
-    cairo_rectangle(cr, 20.5, 1, 42, 17);
+    text_at(cr, "R", 2, 9.5, 2);
+    // One pixel wide on the bitmap's edges, a row clear of the digits.
+    cairo_set_line_width(cr, 1);
+    cairo_rectangle(cr, 20.5, 0.5, 42, 18);
     cairo_stroke(cr);
 }
 

@@ -19,13 +19,6 @@ constexpr double kKnobX = 97, kKnobY = 131;
 constexpr double kSelectorX = 184, kSelectorY = 149;
 constexpr double kSelectorOff = 303.5, kSelectorAdf = 25;
 
-double sin_deg(double a) {
-    return std::sin(a * kPi / 180);
-}
-double cos_deg(double a) {
-    return std::cos(a * kPi / 180);
-}
-
 void arrow(cairo_t* cr, double cx, double cy, double dir) {  // dir -1 up, +1 down
     art::set_colour(cr, kLabel);
     cairo_move_to(cr, cx - 4, cy - dir * 2.5);
@@ -87,7 +80,7 @@ void faceplate(Canvas& c) {
     for (const auto& [name, angle] : marks) {
         art::set_colour(cr, kLabel);
         art::draw_tick(cr, kSelectorX, kSelectorY, angle, 29, 33, 1.5);
-        label(cr, name, kSelectorX + 41 * sin_deg(angle), kSelectorY - 38 * cos_deg(angle), 7);
+        label_beyond(cr, name, kSelectorX, kSelectorY, angle, 35, 7);
     }
     dark_lamp(cr, 90, 11, 12);
 }

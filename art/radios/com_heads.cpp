@@ -29,10 +29,13 @@ void selector_legend(cairo_t* cr, double cx, double cy, const char* const (&name
         art::set_colour(cr, kLabel);
         draw_tick(cr, cx, cy, kSelectorSweep[k], 28, 32, 1.5);
         if (!*names[k]) continue;
-        const double t = kSelectorSweep[k] * kPi / 180;
-        const double r = k == 2 ? 38 : 36;
-        const double dx = k == 0 ? -10 : k == 4 ? 10 : 0;
-        label(cr, names[k], cx + dx + r * std::sin(t), cy - r * std::cos(t), 7.5);
+        // The lower two stand beside their marks, clear of the plate's foot.
+        if (k == 0 || k == 4) {
+            const double t = kSelectorSweep[k] * kPi / 180, dx = k == 0 ? -10 : 10;
+            label(cr, names[k], cx + dx + 36 * std::sin(t), cy - 36 * std::cos(t), 7.5);
+        } else {
+            label_beyond(cr, names[k], cx, cy, kSelectorSweep[k], 34, 7.5);
+        }
     }
 }
 
@@ -73,7 +76,7 @@ ArtBitmap com1_face{{.module = "tervalin",
                          toggle_seat(cr, 119, 6);
                          toggle_seat(cr, 119, 133);
                          label(cr, "SQL", 172, 20, 7.5);
-                         label(cr, "TONE", 139, 189, 7);
+                         label(cr, "TONE", 139, 186, 7);  // above the plate's foot
                          // Selector legends around (76,159) and (201,159).
                          static const char* const mode[5] = {"OFF", "T/R", "T/R+G", "", "ON"};
                          static const char* const chan[5] = {"MNL", "", "PRESET", "", "GRD"};
@@ -245,7 +248,7 @@ std::vector<uint32_t> com_channel_codes() {
 SmallPlate com_plate(const std::string& gauge, int32_t token, const std::string& title) {
     return {.title = title,
             .power_marks = {"OFF", "ON", "TEST"},
-            .mark_at = {{9, 82}, {31, 79}, {53, 84}},
+            .mark_at = {{13, 82}, {31, 79}, {53, 84}},  // OFF clear of the plate's edge
             .right_knob_label = "VOL",
             .whole_detents = knob_detents(gauge, 8, token, com_whole_codes()),
             .fraction_detents = knob_detents(gauge, 7, token, com_channel_codes())};
@@ -290,7 +293,7 @@ ArtBitmap com_digit_window{{.module = "tervalin",
                             .height = 25,
                             .depth = Depth::Palette8,
                             .what = "COM digit window",
-                            .draw = window_mask}};
+                            .draw = notched_window_mask}};
 ArtBitmap com_tens_strip{{.module = "tervalin",
                           .id = 1280,
                           .width = 13,
@@ -304,7 +307,7 @@ ArtBitmap com_tens_window{{.module = "tervalin",
                            .height = 25,
                            .depth = Depth::Palette8,
                            .what = "COM tens window",
-                           .draw = window_mask}};
+                           .draw = notched_window_mask}};
 ArtBitmap com_leading_one{{.module = "tervalin",
                            .id = 1290,
                            .width = 13,
@@ -325,7 +328,7 @@ ArtBitmap com_hundredths_window{{.module = "tervalin",
                                  .height = 25,
                                  .depth = Depth::Palette8,
                                  .what = "COM hundredths window",
-                                 .draw = window_mask}};
+                                 .draw = notched_window_mask}};
 ArtBitmap com_mark_off{{.module = "tervalin",
                         .id = 1310,
                         .width = 39,

@@ -2,6 +2,7 @@
 // pitch, windows, knobs, lamps and plates.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -64,6 +65,27 @@ inline void label(cairo_t* cr, const std::string& text, double x, double y, doub
     art::draw_text_centered(cr, text, x, y, size);
 }
 
+// A label beside a knob's mark in the direction `angle` (degrees clockwise
+// from up) from (cx, cy), moved out until no part of it comes nearer the
+// centre than `clear`: the text never touches the mark or the knob.
+inline void label_beyond(cairo_t* cr, const std::string& text, double cx, double cy, double angle, double clear,
+                         double size) {
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, size);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, text.c_str(), &e);
+    const double t = angle * kPi / 180, ux = std::sin(t), uy = -std::cos(t);
+    double r = clear;
+    for (;; r += 0.5) {
+        const double x = cx + r * ux, y = cy + r * uy;
+        // The point of the text's box nearest the centre.
+        const double nx = std::clamp(cx, x - e.width / 2, x + e.width / 2);
+        const double ny = std::clamp(cy, y - e.height / 2, y + e.height / 2);
+        if (std::hypot(nx - cx, ny - cy) >= clear) break;
+    }
+    label(cr, text, cx + r * ux, cy + r * uy, size);
+}
+
 // The recessed bezel of a frequency window whose drums cover (x, y, w, h).
 inline void window_bezel(cairo_t* cr, double x, double y, double w, double h) {
     rounded_rect(cr, x - 3, y - 3, w + 6, h + 6, 3);
@@ -124,6 +146,18 @@ inline void window_mask(Canvas& c) {
     cairo_line_to(c.cr, 1, c.height);
     cairo_line_to(c.cr, 0, c.height - 2);
     cairo_close_path(c.cr);
+    art::set_colour(c.cr, art::kWhite);
+    cairo_fill(c.cr);
+}
+
+// The window of the small heads' drums, which stand edge to edge: square
+// notches clear in both lower corners, below the figures, so the plate's
+// decimal point shows between the units and the tenths (both drums use
+// this window; elsewhere the notches show the window's black).
+inline void notched_window_mask(Canvas& c) {
+    constexpr double kNotchWidth = 3, kNotchHeight = 4;
+    cairo_rectangle(c.cr, 0, 0, c.width, c.height - kNotchHeight);
+    cairo_rectangle(c.cr, kNotchWidth, c.height - kNotchHeight, c.width - 2 * kNotchWidth, kNotchHeight);
     art::set_colour(c.cr, art::kWhite);
     cairo_fill(c.cr);
 }
@@ -221,8 +255,10 @@ inline void small_plate(Canvas& c, const SmallPlate& p) {
     label(cr, p.title, 77.5, 20, 11);
     // Frequency window: drums at x 39 ... 104, y 38 ... 63.
     window_bezel(cr, 39, 38, 65, 25);
+    // The decimal point between the units and the tenths (drums at x 65
+    // and 78), in the notches of their windows.
     art::set_colour(cr, kDigit);
-    cairo_arc(cr, 78, 61.5, 1.2, 0, 2 * kPi);  // decimal point between units and tenths
+    cairo_arc(cr, 78, 60.8, 1.7, 0, 2 * kPi);
     cairo_fill(cr);
     // Knob seats and their detents.
     for (double cx : {35.0, 125.0}) {
@@ -235,7 +271,8 @@ inline void small_plate(Canvas& c, const SmallPlate& p) {
     // Power marks over the pointer mark (x 0 ... 39, y 88 ... 99).
     for (size_t k = 0; k < p.power_marks.size() && k < p.mark_at.size(); ++k)
         label(cr, p.power_marks[k], p.mark_at[k].first, p.mark_at[k].second, 7);
-    if (!p.right_knob_label.empty()) label(cr, p.right_knob_label, 125, 84, 8);
+    // Above the right knob's ring of detents, below the window.
+    if (!p.right_knob_label.empty()) label(cr, p.right_knob_label, 125, 76, 8);
     dark_lamp(cr, 71, 128, 13);
 }
 

@@ -57,7 +57,9 @@ double airspeed_needle_value(Element* element) {
         const bool above_lower = i == 0 ? v >= s.x0 : v > s.x0;
         const bool below_upper = i + 1 == kSegmentCount || v <= s.x1;
         if (above_lower && below_upper) {
-            dial = (v - s.x0) * s.span / (s.x1 - s.x0) + s.y0;
+            // The last segment has no span: every faster speed, infinity
+            // included, rests at its start rather than at infinity times 0.
+            dial = s.span == 0 ? s.y0 : (v - s.x0) * s.span / (s.x1 - s.x0) + s.y0;
             break;
         }
     }
