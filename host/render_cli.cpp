@@ -182,17 +182,7 @@ int RenderCommand::run(std::ostream& out, std::ostream& err) {
                 if (loaded.insert(lower(g->module)).second)
                     scenario.modules.push_back(find_module(g->module, base.modules, *panel, g->line));
     }
-    if (!state_.empty()) {
-        std::vector<Action> first;
-        for (const auto& [token, value] : read_state_file(state_)) {
-            Action set{};
-            set.kind = Action::Set;
-            set.token = token;
-            set.value = value;
-            first.push_back(set);
-        }
-        scenario.actions.insert(scenario.actions.begin(), first.begin(), first.end());
-    }
+    if (!state_.empty()) scenario.initial_variables = read_state_file(state_);
 
     Host host;
     run_scenario(host, scenario);

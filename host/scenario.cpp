@@ -258,6 +258,7 @@ void run_scenario(Host& host, const Scenario& scenario) {
     if (scenario.no_effects) host.set_effects_enabled(false);
     for (const std::string& operation : scenario.install_sound_faults) platform_set_fault(operation.c_str(), 1);
     for (const std::string& path : scenario.modules) host.load_module(path);
+    for (const auto& [token, value] : scenario.initial_variables) host.variables().set(token, value);
     std::vector<size_t> placed;
     for (const Placement& placement : scenario.placements)
         placed.push_back(host.place(placement.name, placement.parameters));
