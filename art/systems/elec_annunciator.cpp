@@ -130,25 +130,33 @@ struct Lamp {
 };
 
 constexpr Lamp kLamps[] = {
-    {4040, "BATT", false},  {4050, "GENE.G", false}, {4060, "GENE.D", false}, {4070, "CONV.G", false},
-    {4080, "CONV.D", false}, {4110, "HYD 1", false}, {4120, "HYD 2", false},  {4130, "BP G", true},
-    {4140, "BP D", true},    {4150, "HUIL G", true}, {4160, "HUIL D", true},
+    {4040, "BATT", false},
+    {4050, "GENE.G", false},
+    {4060, "GENE.D", false},
+    {4070, "CONV.G", false},
+    {4080, "CONV.D", false},
+    {4110, "HYD 1", false},
+    {4120, "HYD 2", false},
+    {4130, "BP G", true},
+    {4140, "BP D", true},
+    {4150, "HUIL G", true},
+    {4160, "HUIL D", true},
 };
 
 struct LampRegistrar {
     LampRegistrar() {
         for (const Lamp& lamp : kLamps)
             for (int lit = 0; lit < 2; ++lit)
-                art::register_bitmap({.module = "tervalin",
-                                      .id = lamp.id + uint32_t(lit),
-                                      .width = 45,
-                                      .height = 22,
-                                      .depth = art::Depth::Palette8,
-                                      .what = std::string(lamp.legend) + (lit ? " lamp lit" : " lamp unlit"),
-                                      .draw = [lamp, lit](Canvas& c) {
-                                          lamp_cap(c.cr, 0, 0, c.width, c.height, lamp.red ? kRed : kAmber, lit != 0,
-                                                   lamp.legend, 8.5);
-                                      }});
+                art::register_bitmap(
+                    {.module = "tervalin",
+                     .id = lamp.id + uint32_t(lit),
+                     .width = 45,
+                     .height = 22,
+                     .depth = art::Depth::Palette8,
+                     .what = std::string(lamp.legend) + (lit ? " lamp lit" : " lamp unlit"),
+                     .draw = [lamp, lit](Canvas& c) {
+                         lamp_cap(c.cr, 0, 0, c.width, c.height, lamp.red ? kRed : kAmber, lit != 0, lamp.legend, 8.5);
+                     }});
     }
 } lamp_registrar;
 

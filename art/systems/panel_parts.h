@@ -116,8 +116,8 @@ inline void lamp_cap(cairo_t* cr, double x, double y, double w, double h, Colour
     if (lit) {
         cairo_pattern_t* glow =
             cairo_pattern_create_radial(x + w / 2, y + h / 2, 1, x + w / 2, y + h / 2, std::max(w, h) * 0.7);
-        cairo_pattern_add_color_stop_rgb(glow, 0, std::min(1.0, colour.r + 0.1), std::min(1.0, colour.g + 0.15),
-                                         std::min(1.0, colour.b + 0.15));
+        cairo_pattern_add_color_stop_rgb(
+            glow, 0, std::min(1.0, colour.r + 0.1), std::min(1.0, colour.g + 0.15), std::min(1.0, colour.b + 0.15));
         cairo_pattern_add_color_stop_rgb(glow, 1, colour.r * 0.75, colour.g * 0.75, colour.b * 0.75);
         cairo_set_source(cr, glow);
     } else {

@@ -107,24 +107,22 @@ art::ArtBitmap toggle_up{{.module = "tervalin",
                           .what = "starter board toggle, lever up",
                           .draw = [](Canvas& c) { toggle(c, -1); }}};
 
-art::ArtBitmap all_lit{{.module = "tervalin",
-                        .id = 4220,
-                        .width = 36,
-                        .height = 34,
-                        .depth = art::Depth::Palette8,
-                        .what = "ALL lamp lit",
-                        .draw = [](Canvas& c) {
-                            lamp_cap(c.cr, 0, 0, c.width, c.height, kAllColour, true, "ALL", 10);
-                        }}};
-art::ArtBitmap dem_lit{{.module = "tervalin",
-                        .id = 4230,
-                        .width = 36,
-                        .height = 34,
-                        .depth = art::Depth::Palette8,
-                        .what = "DEM lamp lit",
-                        .draw = [](Canvas& c) {
-                            lamp_cap(c.cr, 0, 0, c.width, c.height, kDemColour, true, "DEM", 10);
-                        }}};
+art::ArtBitmap all_lit{
+    {.module = "tervalin",
+     .id = 4220,
+     .width = 36,
+     .height = 34,
+     .depth = art::Depth::Palette8,
+     .what = "ALL lamp lit",
+     .draw = [](Canvas& c) { lamp_cap(c.cr, 0, 0, c.width, c.height, kAllColour, true, "ALL", 10); }}};
+art::ArtBitmap dem_lit{
+    {.module = "tervalin",
+     .id = 4230,
+     .width = 36,
+     .height = 34,
+     .depth = art::Depth::Palette8,
+     .what = "DEM lamp lit",
+     .draw = [](Canvas& c) { lamp_cap(c.cr, 0, 0, c.width, c.height, kDemColour, true, "DEM", 10); }}};
 
 // The red hinged guard: closed it covers the switch, its lettered foot at
 // the bottom; lifted it shows short, hinged at the top.

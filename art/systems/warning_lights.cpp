@@ -225,8 +225,8 @@ struct GearRegistrar {
                                       .depth = art::Depth::Palette8,
                                       .what = lamp.what + state,
                                       .draw = [&lamp, lit](Canvas& c) {
-                                          lamp_cap(c.cr, 0, 0, c.width, c.height, lamp.colour, lit != 0, lamp.text,
-                                                   5.5);
+                                          lamp_cap(
+                                              c.cr, 0, 0, c.width, c.height, lamp.colour, lit != 0, lamp.text, 5.5);
                                       }});
         }
     }

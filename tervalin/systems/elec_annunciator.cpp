@@ -207,9 +207,9 @@ void annunciator_callback(Gauge*, int32_t service, uintptr_t extra) {
 // ---------------------------------------------------------------------------
 // Records
 
-constexpr uint32_t kPanel = 4000;  // 300 x 298
-constexpr uint32_t kToggle = 4010;  // 44 x 84: down, up
-constexpr uint32_t kBarOff = 4020;  // 274 x 55, the bar on the A line
+constexpr uint32_t kPanel = 4000;     // 300 x 298
+constexpr uint32_t kToggle = 4010;    // 44 x 84: down, up
+constexpr uint32_t kBarOff = 4020;    // 274 x 55, the bar on the A line
 constexpr uint32_t kBarRearm = 4030;  // 274 x 27, the bar on the REARM line
 // Lamps, 45 x 22: unlit, lit.
 constexpr uint32_t kLampBattBitmap = 4040;
@@ -257,9 +257,9 @@ constinit kit::Chain chain{
     icon(kBarOff, 16, 41, kDrawPlain, 0, gang_bar_value),
 };
 
-constexpr uint32_t kHelpBattery = 43795;      // 0xAB13
-constexpr uint32_t kHelpGenerator1 = 43904;   // 0xAB80
-constexpr uint32_t kHelpGenerator2 = 43905;   // 0xAB81
+constexpr uint32_t kHelpBattery = 43795;     // 0xAB13
+constexpr uint32_t kHelpGenerator1 = 43904;  // 0xAB80
+constexpr uint32_t kHelpGenerator2 = 43905;  // 0xAB81
 
 constinit MouseArea mouse_areas[] = {
     kit::parent(0),

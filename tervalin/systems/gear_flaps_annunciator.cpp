@@ -64,14 +64,14 @@ double flap_needle_value(Element* element) {
     return flap_smoothed;
 }
 
-constexpr uint32_t kPlate = 2320;         // 117 x 93
-constexpr uint32_t kNoseArrow = 2330;     // 17 x 15: unlit, lit
-constexpr uint32_t kMainArrow = 2340;     // 17 x 20: unlit, lit
-constexpr uint32_t kTransitLamp = 2350;   // 20 x 9: unlit, lit
+constexpr uint32_t kPlate = 2320;           // 117 x 93
+constexpr uint32_t kNoseArrow = 2330;       // 17 x 15: unlit, lit
+constexpr uint32_t kMainArrow = 2340;       // 17 x 20: unlit, lit
+constexpr uint32_t kTransitLamp = 2350;     // 20 x 9: unlit, lit
 constexpr uint32_t kSpeedBrakeLamp = 2360;  // 21 x 8: unlit, lit
-constexpr uint32_t kWing = 2370;          // 70 x 36
-constexpr uint32_t kFlapPointer = 2380;   // 23 x 10
-constexpr uint32_t kBrakeLamp = 2390;     // 21 x 8: unlit, lit
+constexpr uint32_t kWing = 2370;            // 70 x 36
+constexpr uint32_t kFlapPointer = 2380;     // 23 x 10
+constexpr uint32_t kBrakeLamp = 2390;       // 21 x 8: unlit, lit
 
 FailureBinding flap_failures[] = {
     {.key = failure::electrical, .action = kFailureActionNone},
@@ -119,8 +119,8 @@ constinit kit::Chain chain{
     lamp(kMainArrow, 34, 69, kLeftGear, gear_down_lamp_value),
 };
 
-constexpr uint32_t kHelpFlaps = 43812;  // 0xAB24
-constexpr uint32_t kHelpGear = 43825;   // 0xAB31
+constexpr uint32_t kHelpFlaps = 43812;   // 0xAB24
+constexpr uint32_t kHelpGear = 43825;    // 0xAB31
 constexpr uint32_t kHelpBrakes = 43788;  // 0xAB0C
 
 // Tooltips only.

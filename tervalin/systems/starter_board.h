@@ -7,9 +7,9 @@
 
 namespace tervalin {
 
-inline constexpr int32_t kSelectorOff = 0;      // A, lever down
-inline constexpr int32_t kSelectorVent = 1;     // VENT, centred
-inline constexpr int32_t kSelectorIgnition = 2; // ALLUM, lever up
+inline constexpr int32_t kSelectorOff = 0;       // A, lever down
+inline constexpr int32_t kSelectorVent = 1;      // VENT, centred
+inline constexpr int32_t kSelectorIgnition = 2;  // ALLUM, lever up
 
 extern int32_t start_selector[2];
 extern int32_t lp_pump_on[2];
