@@ -29,26 +29,38 @@ struct EngineTokens {
 };
 
 constexpr EngineTokens kEngines[] = {
-    {token::engine1_throttle, token::engine1_fuel_lever, token::engine1_oil_pressure, token::engine1_starter,
-     token::engine1_shutoff_valve, token::engine1_n1, token::engine1_n2, token::hydraulic1_pressure},
-    {token::engine2_throttle, token::engine2_fuel_lever, token::engine2_oil_pressure, token::engine2_starter,
-     token::engine2_shutoff_valve, token::engine2_n1, token::engine2_n2, token::hydraulic2_pressure},
+    {token::engine1_throttle,
+     token::engine1_fuel_lever,
+     token::engine1_oil_pressure,
+     token::engine1_starter,
+     token::engine1_shutoff_valve,
+     token::engine1_n1,
+     token::engine1_n2,
+     token::hydraulic1_pressure},
+    {token::engine2_throttle,
+     token::engine2_fuel_lever,
+     token::engine2_oil_pressure,
+     token::engine2_starter,
+     token::engine2_shutoff_valve,
+     token::engine2_n1,
+     token::engine2_n2,
+     token::hydraulic2_pressure},
 };
 
-constexpr double kStarterN2 = 25;        // percent, the starter alone
-constexpr double kStarterRate = 5;       // percent per second
-constexpr double kLightOffN2 = 15;       // percent
-constexpr double kLightOffRate = 6;      // percent per second
-constexpr double kSelfSustainingN2 = 50;  // percent
-constexpr double kIdleN2 = 58;           // percent, throttle closed
-constexpr double kFullN2 = 100;          // percent, throttle open
-constexpr double kSpoolTime = 1.5;       // seconds, running engine's lag
-constexpr double kRunDownTime = 5;       // seconds
-constexpr double kStoppedN2 = 0.5;       // percent, below which it stands still
-constexpr double kN1AtRest = 10;         // N2 percent where the fan starts to turn
-constexpr double kOilPerN2 = 80;         // pounds per square foot per percent
+constexpr double kStarterN2 = 25;          // percent, the starter alone
+constexpr double kStarterRate = 5;         // percent per second
+constexpr double kLightOffN2 = 15;         // percent
+constexpr double kLightOffRate = 6;        // percent per second
+constexpr double kSelfSustainingN2 = 50;   // percent
+constexpr double kIdleN2 = 58;             // percent, throttle closed
+constexpr double kFullN2 = 100;            // percent, throttle open
+constexpr double kSpoolTime = 1.5;         // seconds, running engine's lag
+constexpr double kRunDownTime = 5;         // seconds
+constexpr double kStoppedN2 = 0.5;         // percent, below which it stands still
+constexpr double kN1AtRest = 10;           // N2 percent where the fan starts to turn
+constexpr double kOilPerN2 = 80;           // pounds per square foot per percent
 constexpr double kHydraulicFull = 438462;  // pounds per square foot, 210 bar
-constexpr double kHydraulicFullN2 = 40;  // percent
+constexpr double kHydraulicFullN2 = 40;    // percent
 
 double finite_or(double value, double otherwise) {
     return std::isfinite(value) ? value : otherwise;

@@ -108,8 +108,8 @@ TEST(StarterBoard, ArmingSurvivesTheClimbTo45PercentOnly) {
         const char* n2;
         bool all, dem;
     };
-    const Step steps[] = {{"0", true, true},    {"20.5", false, true}, {"45", false, true},
-                          {"45.5", false, false}, {"30", false, false}};
+    const Step steps[] = {
+        {"0", true, true}, {"20.5", false, true}, {"45", false, true}, {"45.5", false, false}, {"30", false, false}};
     Args args = concat({"--no-effects", "--place", "Starter_Board"}, kReady1);
     args = concat(args, {"--click", "0:" + kAllum1, "--set", "563=1"});
     for (const Step& s : steps) {
@@ -131,9 +131,23 @@ TEST(StarterBoard, ArmingSurvivesTheClimbTo45PercentOnly) {
 
 TEST(StarterBoard, StartButtonRepeatsWhileHeldAndSendsEachEnginesStarter) {
     Args args = concat({"--no-effects", "--place", "Starter_Board"}, kReady1);
-    args = concat(args, {"--set", "896=1", "--set", "568=0.25", "--set", "644=0", "--click", "0:" + kAllum1,
-                         "--click", "0:314,101", "--frames", "1", "--hold", "0:" + kStartButton1 + ",2", "--click",
-                         "0:" + kStartButton2});
+    args = concat(args,
+                  {"--set",
+                   "896=1",
+                   "--set",
+                   "568=0.25",
+                   "--set",
+                   "644=0",
+                   "--click",
+                   "0:" + kAllum1,
+                   "--click",
+                   "0:314,101",
+                   "--frames",
+                   "1",
+                   "--hold",
+                   "0:" + kStartButton1 + ",2",
+                   "--click",
+                   "0:" + kStartButton2});
     const json doc = run(args);
     EXPECT_EQ(event_ids(doc), (std::vector<int>{66300, 66300, 66300, 66301}));
     for (const json& e : doc["events"]) EXPECT_EQ(e["value"], 0);
@@ -152,7 +166,11 @@ TEST(StarterBoard, SwitchesClickOnlyWhenTheyMove) {
     const Case cases[] = {
         {"shut-off under a closed guard", {"--click", "0:" + kShutoffSwitch1}, {}, 0, kGuard1, 4240},
         {"guard lifted, silently", {"--click", "0:" + kGuardOpen1}, {}, 0, kGuard1, 4241},
-        {"guard lifted and closed", {"--click", "0:" + kGuardOpen1, "--click", "0:" + kGuardClose1}, {}, 0, kGuard1,
+        {"guard lifted and closed",
+         {"--click", "0:" + kGuardOpen1, "--click", "0:" + kGuardClose1},
+         {},
+         0,
+         kGuard1,
          4240},
         {"shut-off through the lifted guard",
          {"--click", "0:" + kGuardOpen1, "--click", "0:" + kShutoffSwitch1},
@@ -203,20 +221,38 @@ TEST(ShutDownEngines, ActsAtConnectionOnlyAndSendsWhatIsOn) {
     const Case cases[] = {
         {"gate at 0", {"--set", "60=0", "--set", "895=1", "--set", "364=1", "--set", "740=1"}, {}, false},
         {"everything on",
-         {"--set", "60=1", "--set", "895=1", "--set", "896=1", "--set", "560=1", "--set", "570=1", "--set", "364=1",
-          "--set", "565=1", "--set", "575=1", "--set", "740=1"},
+         {"--set",
+          "60=1",
+          "--set",
+          "895=1",
+          "--set",
+          "896=1",
+          "--set",
+          "560=1",
+          "--set",
+          "570=1",
+          "--set",
+          "364=1",
+          "--set",
+          "565=1",
+          "--set",
+          "575=1",
+          "--set",
+          "740=1"},
          {65820, 65821, 66494, 66495, 65919, 65920, 66241, 66363, 66364, 66293},
          true},
         {"everything off", {"--set", "60=1"}, always, true},
-        {"generator 2 at -1, valve at -1", {"--set", "60=1", "--set", "575=-1", "--set", "895=-1"},
-         {65820, 65821, 66364}, true},
+        {"generator 2 at -1, valve at -1",
+         {"--set", "60=1", "--set", "575=-1", "--set", "895=-1"},
+         {65820, 65821, 66364},
+         true},
         {"converter output at 0.5", {"--set", "60=1", "--set", "740=0.5"}, always, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // Shutdown, starter board, electrical panel; the shutdown connected again once the state is set.
-        Args args = {"--no-effects", "--place", "Shut_Down_Engines", "--place", "Starter_Board", "--place",
-                     "Elec_Annunciator"};
+        Args args = {
+            "--no-effects", "--place", "Shut_Down_Engines", "--place", "Starter_Board", "--place", "Elec_Annunciator"};
         args = concat(args, c.state);
         args = concat(args, {"--service", "0:14"});
         const json doc = run(args);

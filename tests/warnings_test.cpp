@@ -43,8 +43,17 @@ struct PanelLamp {
     const char* legend;
 };
 const PanelLamp kLamps[] = {
-    {11, "BATT"}, {10, "GENE.G"}, {9, "GENE.D"}, {8, "CONV.G"}, {7, "CONV.D"}, {6, "HYD 1"},
-    {5, "HYD 2"}, {4, "BP G"},    {3, "BP D"},   {2, "HUIL G"}, {1, "HUIL D"},
+    {11, "BATT"},
+    {10, "GENE.G"},
+    {9, "GENE.D"},
+    {8, "CONV.G"},
+    {7, "CONV.D"},
+    {6, "HYD 1"},
+    {5, "HYD 2"},
+    {4, "BP G"},
+    {3, "BP D"},
+    {2, "HUIL G"},
+    {1, "HUIL D"},
 };
 
 std::vector<std::string> lit_lamps(const json& doc, size_t instance = 0) {
@@ -55,9 +64,20 @@ std::vector<std::string> lit_lamps(const json& doc, size_t instance = 0) {
 }
 
 // Everything healthy and on line.
-const std::vector<std::string> kHealthy = {"757=28",    "759=28",    "761=28",  "763=28",  "364=1",
-                                           "565=1",     "575=1",     "740=1",   "732=300000", "734=300000",
-                                           "562=5000",  "572=5000",  "895=1",   "896=1"};
+const std::vector<std::string> kHealthy = {"757=28",
+                                           "759=28",
+                                           "761=28",
+                                           "763=28",
+                                           "364=1",
+                                           "565=1",
+                                           "575=1",
+                                           "740=1",
+                                           "732=300000",
+                                           "734=300000",
+                                           "562=5000",
+                                           "572=5000",
+                                           "895=1",
+                                           "896=1"};
 
 // Click points on the panel, gauge pixels.
 const std::string kBatt = "59,74", kGen1 = "108,74", kGen2 = "157,74", kConvLeft = "206,74", kConvRight = "255,74";
@@ -145,9 +165,9 @@ TEST(ElecAnnunciator, SwitchesAndTheGangBar) {
 
 TEST(WarningLights, MasterLampsRepeatThePanelOnlyWhileItIsUpdated) {
     // Panel, master caution, master warning.
-    const Args base = concat({"--place", "Elec_Annunciator", "--place", "Yellow_Failure_Light", "--place",
-                              "Red_Failure_Light"},
-                             sets(kHealthy));
+    const Args base =
+        concat({"--place", "Elec_Annunciator", "--place", "Yellow_Failure_Light", "--place", "Red_Failure_Light"},
+               sets(kHealthy));
     struct Case {
         const char* what;
         Args actions;
@@ -234,8 +254,9 @@ TEST(WarningLights, AltitudeAlertLatchesFlashesAndClears) {
           {"10500", "3", false, false},
           {"9900", "4", false, false},
           {nullptr, "4.45", false, true}}},
-        {"installed at 9000 feet, climbing to 9900", "9000", {{"9500", "1", false, false}, {"9900", "2", false, false},
-                                                              {nullptr, "2.45", false, false}}},
+        {"installed at 9000 feet, climbing to 9900",
+         "9000",
+         {{"9500", "1", false, false}, {"9900", "2", false, false}, {nullptr, "2.45", false, false}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -261,7 +282,8 @@ TEST(GearFlapsAnnunciator, GearBrakesAndFlaps) {
         std::vector<int> lit;  // chain positions drawn lit
     };
     const Case cases[] = {
-        {"gear 16301, 16301, 16299 in the flash's lit half", {"333=16301", "332=16301", "334=16299", "604=0.3"},
+        {"gear 16301, 16301, 16299 in the flash's lit half",
+         {"333=16301", "332=16301", "334=16299", "604=0.3"},
          {5, 7, 8}},
         {"the same in its dark half", {"333=16301", "332=16301", "334=16299", "604=0.2"}, {7, 8}},
         {"gear down", {"333=16301", "332=16301", "334=16301", "604=0.3"}, {6, 7, 8}},
@@ -283,8 +305,8 @@ TEST(GearFlapsAnnunciator, GearBrakesAndFlaps) {
     // The flap needle closes an eighth of the gap each update, from 0 at load.
     const std::vector<double> flaps = {2047.875, 3839.765625};
     for (size_t frames = 1; frames <= flaps.size(); ++frames) {
-        const json doc = run({"--place", "Gear_Flaps_Annunciator", "--set", "330=16383", "--frames",
-                              std::to_string(frames)});
+        const json doc =
+            run({"--place", "Gear_Flaps_Annunciator", "--set", "330=16383", "--frames", std::to_string(frames)});
         EXPECT_DOUBLE_EQ(doc["instances"][0]["elements"][2]["value"].get<double>(), flaps[frames - 1]);
     }
 }
