@@ -4,9 +4,11 @@
 // host's engine and electrical models.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "events.h"
 #include "host.h"
 #include "probe.h"
 #include "render_cli.h"
@@ -126,6 +128,14 @@ TEST(StarterBoard, ArmingSurvivesTheClimbTo45PercentOnly) {
         const json doc =
             run(concat(a, {"--click", "0:" + kAllum1, "--set", "563=1", "--frames", "1", "--set", change}));
         EXPECT_EQ(drawn(doc, kDem1), json(nullptr));
+    }
+    // Without power the lamps go dark rather than show their image 0, lit.
+    for (const char* key : {"20", "21"}) {
+        SCOPED_TRACE(key);
+        Args a = concat({"--no-effects", "--place", "Starter_Board"}, kReady1);
+        const json doc = run(concat(a, {"--click", "0:" + kAllum1, "--set", "563=1", "--fail", key}));
+        for (size_t lamp : {kAll1, kDem1, kAll2, kDem2})
+            EXPECT_EQ(doc["instances"][0]["elements"][lamp]["hidden"], true) << lamp;
     }
 }
 
@@ -264,6 +274,104 @@ TEST(ShutDownEngines, ActsAtConnectionOnlyAndSendsWhatIsOn) {
         EXPECT_EQ(drawn(doc, 18, 2), c.resets ? json(4021) : json(4020));
         EXPECT_EQ(doc["sounds"].size(), 0u);
     }
+    // Only the connection acts.
+    Args args = {"--no-effects", "--place", "Shut_Down_Engines", "--set", "60=1", "--set", "364=1"};
+    for (const char* code : {"0:2", "0:6", "0:12", "0:13"}) args = concat(args, {"--service", code});
+    EXPECT_EQ(event_ids(run(args)), std::vector<int>{});
+    EXPECT_EQ(event_ids(run(concat(args, {"--service", "0:14"}))), (std::vector<int>{65820, 65821, 66241}));
+}
+
+TEST(EngineStartEffects, TogglesSetsAndLevers) {
+    const auto effects = gaugehost::EventEffects::standard();
+    struct Case {
+        KeyEvent event;
+        uint32_t value;
+        int token;
+        double before, after;
+    };
+    const Case cases[] = {
+        {66494, 0, 895, 0, 1},
+        {66494, 0, 895, 1, 0},
+        {66495, 0, 896, -1, 0},
+        {66241, 0, 364, 0, 1},
+        {66241, 0, 364, 0.5, 0},
+        {66363, 0, 565, 1, 0},
+        {66364, 0, 575, 0, 1},
+        {66293, 0, 740, 1, 0},
+        {66293, 0, 740, 0, 1},
+        {66300, 0, 563, 0, 1},
+        {66301, 0, 573, 1, 1},
+        {65919, 16384, 560, 0, 1},
+        {65920, 8192, 570, 1, 0.5},
+        {65820, 0, 558, 0.25, 0},
+        {65821, 4096, 568, 0, 0.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.event) + " from " + std::to_string(c.before));
+        gaugehost::VariableStore variables;
+        variables.set(c.token, c.before);
+        ASSERT_TRUE(effects.apply(variables, c.event, c.value));
+        EXPECT_EQ(variables.number(c.token), c.after);
+    }
+}
+
+// The host's models move only while host time passes, and only as far as
+// the engine's own state takes them.
+TEST(HostModels, RunOnlyWhileTimeAdvances) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, double>> state;
+        double seconds;
+        double n2_low, n2_high;  // engine 1's N2 afterwards
+        double starter;          // and its starter
+    };
+    const Case cases[] = {
+        {"at rest", {}, 10, 0, 0, 0},
+        {"dry motoring on the starter", {{563, 1}}, 20, 25, 25, 1},
+        {"a start with fuel", {{563, 1}, {560, 1}, {895, 1}, {558, 0.25}}, 20, 60, 70, 0},
+        {"valve closed: no light-off", {{563, 1}, {560, 1}, {895, 0}}, 20, 25, 25, 1},
+        {"running at full throttle", {{625, 80}, {560, 1}, {895, 1}, {558, 1}}, 20, 99, 100, 0},
+        {"fuel cut: running down", {{625, 80}, {560, 0}, {895, 1}}, 60, 0, 0, 0},
+        {"below self-sustaining without the starter", {{625, 40}, {560, 1}, {895, 1}}, 60, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gaugehost::Host host;
+        host.load_module(TERVALIN_GAU);
+        host.install(host.place("Starter_Board", std::nullopt));
+        gaugehost::VariableStore& v = host.variables();
+        for (const auto& [token, value] : c.state) v.set(token, value);
+        const double n2 = v.number(625);
+        for (int i = 0; i < 100; ++i) host.frame();
+        EXPECT_EQ(v.number(625), n2) << "frames take no host time";
+        EXPECT_EQ(v.number(604), 0);
+        host.advance(c.seconds);
+        EXPECT_NEAR(v.number(604), c.seconds, 1e-9);
+        EXPECT_GE(v.number(625), c.n2_low);
+        EXPECT_LE(v.number(625), c.n2_high);
+        EXPECT_EQ(v.number(563), c.starter);
+        EXPECT_EQ(v.number(644), 0) << "engine 2 stays at rest";
+    }
+    // Electrics: battery alone, cranking on it, a generator on line.
+    gaugehost::Host host;
+    gaugehost::VariableStore& v = host.variables();
+    v.set(364, 1);
+    host.advance(0.1);
+    EXPECT_EQ(v.number(759), 24);
+    v.set(573, 1);
+    host.advance(0.1);
+    EXPECT_EQ(v.number(759), 21);
+    EXPECT_EQ(v.number(753), 21);
+    v.set(573, 0);
+    v.set(644, 60);
+    v.set(575, 1);
+    v.set(570, 1);
+    v.set(896, 1);
+    host.advance(0.1);
+    EXPECT_EQ(v.number(763), 28.5);
+    EXPECT_EQ(v.number(757), 28.5);
+    EXPECT_EQ(v.number(761), 0);
+    for (double bad : {-1.0, double(NAN), 1e9}) EXPECT_THROW(host.advance(bad), gaugehost::HostError) << bad;
 }
 
 // From cold and dark to both engines running, as a pilot would do it,

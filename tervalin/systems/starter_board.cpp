@@ -215,6 +215,13 @@ FailureBinding powered_failures[] = {
     {.key = failure::electrical, .action = kFailureActionZero},
     {},
 };
+// The lamps' single image is drawn at 0, so forcing them to 0 without
+// power would light them: they go dark instead.
+FailureBinding lamp_failures[] = {
+    {.key = failure::avionics, .action = kFailureActionHide},
+    {.key = failure::electrical, .action = kFailureActionHide},
+    {},
+};
 
 constexpr Icon icon(uint32_t bitmap, uint32_t images, int32_t x, int32_t y, uint32_t flags, FailureBinding* failures,
                     VariableToken token, ValueCallback callback) {
@@ -236,10 +243,10 @@ constinit kit::Chain chain{
     icon(kGuard, 2, 35, 180, kDrawPlain, nullptr, 0, guard_value<engine1>),
     icon(kToggle, 3, 292, 87, kDrawPlain, nullptr, 0, selector_value<engine2>),
     icon(kToggle, 3, 47, 87, kDrawPlain, nullptr, 0, selector_value<engine1>),
-    icon(kIgnitionLamp, 1, 247, 20, kDrawLamp, powered_failures, token::engine2_n2, ignition_lamp_value<engine2>),
-    icon(kStartLamp, 1, 213, 20, kDrawLamp, powered_failures, token::engine2_n2, start_lamp_value<engine2>),
-    icon(kIgnitionLamp, 1, 131, 20, kDrawLamp, powered_failures, token::engine1_n2, ignition_lamp_value<engine1>),
-    icon(kStartLamp, 1, 97, 20, kDrawLamp, powered_failures, token::engine1_n2, start_lamp_value<engine1>),
+    icon(kIgnitionLamp, 1, 247, 20, kDrawLamp, lamp_failures, token::engine2_n2, ignition_lamp_value<engine2>),
+    icon(kStartLamp, 1, 213, 20, kDrawLamp, lamp_failures, token::engine2_n2, start_lamp_value<engine2>),
+    icon(kIgnitionLamp, 1, 131, 20, kDrawLamp, lamp_failures, token::engine1_n2, ignition_lamp_value<engine1>),
+    icon(kStartLamp, 1, 97, 20, kDrawLamp, lamp_failures, token::engine1_n2, start_lamp_value<engine1>),
     icon(kStartButton, 2, 195, 96, kDrawPlain, powered_failures, token::engine2_starter, nullptr),
     icon(kStartButton, 2, 100, 96, kDrawPlain, powered_failures, token::engine1_starter, nullptr),
 };
