@@ -309,4 +309,18 @@ TEST(GearFlapsAnnunciator, GearBrakesAndFlaps) {
             run({"--place", "Gear_Flaps_Annunciator", "--set", "330=16383", "--frames", std::to_string(frames)});
         EXPECT_DOUBLE_EQ(doc["instances"][0]["elements"][2]["value"].get<double>(), flaps[frames - 1]);
     }
+    // A position that does not compare is passed over, not kept for good.
+    for (const char* bad : {"nan", "inf"}) {
+        const json doc = run({"--place",
+                              "Gear_Flaps_Annunciator",
+                              "--set",
+                              std::string("330=") + bad,
+                              "--frames",
+                              "3",
+                              "--set",
+                              "330=16383",
+                              "--frames",
+                              "1"});
+        EXPECT_DOUBLE_EQ(doc["instances"][0]["elements"][2]["value"].get<double>(), flaps[0]) << bad;
+    }
 }

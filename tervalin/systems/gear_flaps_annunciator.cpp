@@ -58,9 +58,11 @@ double speed_brake_lamp_value(Element* element) {
     return number_of(element) > kSpeedBrakeOut ? 1.0 : 0.0;
 }
 
-// A first-order lag from 0 at load.
+// A first-order lag from 0 at load. A position that is not a number is
+// passed over: taken in, it would stay in the lag for good.
 double flap_needle_value(Element* element) {
-    flap_smoothed = kFlapFollow * element_as<Needle>(element)->variable.value + (1 - kFlapFollow) * flap_smoothed;
+    const double flaps = element_as<Needle>(element)->variable.value;
+    if (std::isfinite(flaps)) flap_smoothed = kFlapFollow * flaps + (1 - kFlapFollow) * flap_smoothed;
     return flap_smoothed;
 }
 
