@@ -36,8 +36,22 @@ inline constexpr VariableToken heading = 84;                     // degrees
 inline constexpr VariableToken second_failure_indication = 279;  // nonzero while failed
 inline constexpr VariableToken normal_acceleration = 351;        // 1/624 g
 inline constexpr VariableToken selected_dme = 355;               // the DME the host reads, 1 or 2
+inline constexpr VariableToken battery_switch = 364;             // 0 off
 inline constexpr VariableToken beacon_lights = 368;
-inline constexpr VariableToken time_of_day = 557;      // seconds
+inline constexpr VariableToken time_of_day = 557;  // seconds
+// Engines 1 and 2, each engine's run of ten: throttle and fuel lever as
+// fractions of their travel (fuel lever 0 = cut off), starter 1 while it
+// runs, generator switch 1 on.
+inline constexpr VariableToken engine1_throttle = 558;
+inline constexpr VariableToken engine1_fuel_lever = 560;
+inline constexpr VariableToken engine1_oil_pressure = 562;  // pounds per square foot
+inline constexpr VariableToken engine1_starter = 563;
+inline constexpr VariableToken engine1_generator_switch = 565;
+inline constexpr VariableToken engine2_throttle = 568;
+inline constexpr VariableToken engine2_fuel_lever = 570;
+inline constexpr VariableToken engine2_oil_pressure = 572;  // pounds per square foot
+inline constexpr VariableToken engine2_starter = 573;
+inline constexpr VariableToken engine2_generator_switch = 575;
 inline constexpr VariableToken simulation_time = 604;  // seconds
 inline constexpr VariableToken reference_bars = 612;
 inline constexpr VariableToken low_altitude_setting = 615;  // feet
@@ -47,13 +61,28 @@ inline constexpr VariableToken engine1_n1 = 624;                   // percent
 inline constexpr VariableToken engine1_n2 = 625;                   // percent
 inline constexpr VariableToken engine1_turbine_temperature = 631;  // degrees Rankine
 inline constexpr VariableToken engine1_fuel_flow = 638;            // pounds per hour
+inline constexpr VariableToken engine2_n1 = 643;                   // percent
+inline constexpr VariableToken engine2_n2 = 644;                   // percent
 inline constexpr VariableToken hydraulic1_pressure = 732;          // pounds per square foot
 inline constexpr VariableToken hydraulic2_pressure = 734;          // pounds per square foot
+inline constexpr VariableToken converter_output = 740;             // 0 off, 1 on
 inline constexpr VariableToken bus_voltage = 753;                  // volts
-inline constexpr VariableToken angle_of_attack = 789;              // radians
-inline constexpr VariableToken nav_gps_selection = 848;            // 0 NAV, 1 GPS
-inline constexpr VariableToken selected_heading = 855;             // degrees, the heading marker
+inline constexpr VariableToken battery_voltage = 757;              // volts
+// The bus the starter board and the annunciator panel test, volts (the
+// voltmeter's is 753).
+inline constexpr VariableToken start_bus_voltage = 759;
+inline constexpr VariableToken engine1_generator_voltage = 761;  // volts
+inline constexpr VariableToken engine2_generator_voltage = 763;  // volts
+inline constexpr VariableToken angle_of_attack = 789;            // radians
+inline constexpr VariableToken nav_gps_selection = 848;          // 0 NAV, 1 GPS
+inline constexpr VariableToken selected_heading = 855;           // degrees, the heading marker
 inline constexpr VariableToken com2_frequency = 870;
+// The low-pressure pump switch elements' variables (not read).
+inline constexpr VariableToken engine1_pump_switch = 891;
+inline constexpr VariableToken engine2_pump_switch = 892;
+// Fuel shut-off valves, non-zero open.
+inline constexpr VariableToken engine1_shutoff_valve = 895;
+inline constexpr VariableToken engine2_shutoff_valve = 896;
 
 }  // namespace token
 
@@ -91,18 +120,29 @@ inline constexpr KeyEvent toggle_panel_lights = 65750;
 inline constexpr KeyEvent toggle_landing_lights = 65751;
 inline constexpr KeyEvent select_dme1 = 65787;
 inline constexpr KeyEvent select_dme2 = 65788;
+// Throttle and fuel-lever settings, the position x 16384 as the value.
+inline constexpr KeyEvent engine1_throttle_set = 65820;
+inline constexpr KeyEvent engine2_throttle_set = 65821;
 inline constexpr KeyEvent toggle_kneeboard_window = 65876;
 inline constexpr KeyEvent pressure_setting_up = 65883;
 inline constexpr KeyEvent pressure_setting_down = 65884;
+inline constexpr KeyEvent engine1_fuel_lever_set = 65919;
+inline constexpr KeyEvent engine2_fuel_lever_set = 65920;
 inline constexpr KeyEvent set_selected_heading = 66042;  // value: the heading in whole degrees
 // The clock's time of day: the hour (0 ... 23), then the minute (0 ... 59).
 inline constexpr KeyEvent clock_hours_set = 66044;
 inline constexpr KeyEvent clock_minutes_set = 66045;
 inline constexpr KeyEvent toggle_beacon_lights = 66239;
+inline constexpr KeyEvent toggle_battery = 66241;
+inline constexpr KeyEvent toggle_converter = 66293;
+inline constexpr KeyEvent engine1_starter = 66300;
+inline constexpr KeyEvent engine2_starter = 66301;
 inline constexpr KeyEvent reference_bars_up = 66318;
 inline constexpr KeyEvent reference_bars_down = 66319;
 inline constexpr KeyEvent low_altitude_up = 66321;
 inline constexpr KeyEvent low_altitude_down = 66322;
+inline constexpr KeyEvent toggle_engine1_generator = 66363;
+inline constexpr KeyEvent toggle_engine2_generator = 66364;
 inline constexpr KeyEvent toggle_nav_gps = 66375;
 inline constexpr KeyEvent toggle_navigation_lights = 66379;
 inline constexpr KeyEvent toggle_map_window = 66432;
@@ -116,6 +156,8 @@ inline constexpr KeyEvent transponder_thousands_down = 66455;
 inline constexpr KeyEvent transponder_hundreds_down = 66456;
 inline constexpr KeyEvent transponder_tens_down = 66457;
 inline constexpr KeyEvent transponder_units_down = 66458;
+inline constexpr KeyEvent toggle_engine1_shutoff_valve = 66494;
+inline constexpr KeyEvent toggle_engine2_shutoff_valve = 66495;
 // Panel windows, by the window identifier as the value.
 inline constexpr KeyEvent panel_window_toggle = 66506;
 inline constexpr KeyEvent panel_window_open = 66507;

@@ -297,6 +297,50 @@ EventEffects EventEffects::standard() {
         c.clock.set_time_of_day(join_time_of_day(t));
     });
 
+    // Engines and electrics: the fuel shut-off valves, battery, generator
+    // and converter switches flip between 0 and 1 (any non-zero value is
+    // on, and goes off); the starters are set running; throttles and fuel
+    // levers are set to the value / 16384 of their travel.
+    {
+        struct Toggle {
+            KeyEvent event;
+            VariableToken token;
+        };
+        constexpr Toggle toggles[] = {
+            {event::toggle_battery, token::battery_switch},
+            {event::toggle_converter, token::converter_output},
+            {event::toggle_engine1_generator, token::engine1_generator_switch},
+            {event::toggle_engine2_generator, token::engine2_generator_switch},
+            {event::toggle_engine1_shutoff_valve, token::engine1_shutoff_valve},
+            {event::toggle_engine2_shutoff_valve, token::engine2_shutoff_valve},
+        };
+        for (const Toggle& t : toggles)
+            effects.add(t.event, [token = t.token](EffectContext& c, uint32_t) {
+                c.variables.set(token, c.variables.number(token) != 0 ? 0 : 1);
+            });
+        struct Set {
+            KeyEvent event;
+            VariableToken token;
+        };
+        constexpr Set starters[] = {
+            {event::engine1_starter, token::engine1_starter},
+            {event::engine2_starter, token::engine2_starter},
+        };
+        for (const Set& s : starters)
+            effects.add(s.event, [token = s.token](EffectContext& c, uint32_t) { c.variables.set(token, 1); });
+        constexpr double kFullTravel = 16384;
+        constexpr Set levers[] = {
+            {event::engine1_throttle_set, token::engine1_throttle},
+            {event::engine2_throttle_set, token::engine2_throttle},
+            {event::engine1_fuel_lever_set, token::engine1_fuel_lever},
+            {event::engine2_fuel_lever_set, token::engine2_fuel_lever},
+        };
+        for (const Set& s : levers)
+            effects.add(s.event, [token = s.token](EffectContext& c, uint32_t value) {
+                c.variables.set(token, double(value) / kFullTravel);
+            });
+    }
+
     // Panel windows, the window identifier as the value.
     effects.add(event::panel_window_toggle, [](EffectContext& c, uint32_t window) { c.windows.toggle(window); });
     effects.add(event::panel_window_open, [](EffectContext& c, uint32_t window) { c.windows.set_open(window, true); });

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "error.h"
+#include "models.h"
 
 namespace gaugehost {
 namespace {
@@ -240,6 +241,10 @@ void Host::kill(size_t index) {
 
 void Host::frame() {
     for (size_t i = 0; i < placed_.size(); ++i) update(i);
+}
+
+void Host::advance(double seconds) {
+    advance_host_time(variables_, seconds);
 }
 
 void Host::update(size_t index) {

@@ -57,7 +57,11 @@ public:
     // Service codes 12 then 13; the instance is gone from then on.
     void kill(size_t index);
     // One frame: per live instance in order, code 6 then the element update.
+    // A frame takes no host time.
     void frame();
+    // Host time passes: the host's models (models.h) run over `seconds` and
+    // the simulation clock moves on. Frames are the caller's.
+    void advance(double seconds);
     void update(size_t index);
 
     // A click at a pixel of the instance's root bitmap. Returns whether an

@@ -264,17 +264,7 @@ int RenderCommand::run(std::ostream& out, std::ostream& err) {
         scenario = options_->scenario(*app_, panel_placements);
     }
     if (!panel && scenario.placements.empty()) throw HostError("render: --place or --panel: nothing to draw");
-    if (!state_.empty()) {
-        std::vector<Action> first;
-        for (const auto& [token, value] : read_state_file(state_)) {
-            Action set{};
-            set.kind = Action::Set;
-            set.token = token;
-            set.value = value;
-            first.push_back(set);
-        }
-        scenario.actions.insert(scenario.actions.begin(), first.begin(), first.end());
-    }
+    if (!state_.empty()) scenario.initial_variables = read_state_file(state_);
 
     run_prepared(host, scenario);
     // The picture is what the panel shows while it keeps running: one more

@@ -266,6 +266,7 @@ void run_scenario(Host& host, const Scenario& scenario) {
 }
 
 void run_prepared(Host& host, const Scenario& scenario) {
+    for (const auto& [token, value] : scenario.initial_variables) host.variables().set(token, value);
     std::vector<size_t> placed;
     for (const Placement& placement : scenario.placements)
         placed.push_back(host.place(placement.name, placement.parameters));

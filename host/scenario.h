@@ -36,6 +36,9 @@ struct Scenario {
     std::vector<std::string> modules;
     std::vector<Placement> placements;
     std::vector<Action> actions;
+    // The aircraft's state (a state file): set before the gauges are placed,
+    // as the simulator has its variables before a panel window connects.
+    std::vector<std::pair<int32_t, double>> initial_variables;
     // Sound faults named before the first --place: active from install on.
     std::vector<std::string> install_sound_faults;
     // The host's main window class; empty = no window.
@@ -64,8 +67,8 @@ private:
                 *service_ = nullptr, *kill_ = nullptr;
 };
 
-// Loads the modules, places, installs (code 2) and connects (code 14) the
-// gauges (with effects off first under no_effects), then applies the
+// Loads the modules, sets the initial variables, places, installs (code 2)
+// and connects (code 14) the gauges (with effects off first under no_effects), then applies the
 // actions in order; one frame runs at the end
 // unless a --frames follows the last action that changes state.
 void run_scenario(Host& host, const Scenario& scenario);

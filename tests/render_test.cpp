@@ -308,6 +308,34 @@ TEST(Render, ExamplePanelRenders) {
     fs::remove_all(dir);
 }
 
+// A state file is the aircraft's state when the panel connects: the
+// shutdown sees token 60 from it, not from a --set that comes after.
+TEST(Render, StateIsSetBeforeTheGaugesConnect) {
+    const fs::path dir = temp_folder("state_first");
+    std::ofstream(dir / "cold.state") << "60=1\n";
+    auto board = [&](const std::string& name, std::vector<std::string> more) {
+        std::vector<std::string> args = {"render",
+                                         "--module",
+                                         TERVALIN_GAU,
+                                         "--place",
+                                         "Shut_Down_Engines",
+                                         "--place",
+                                         "Starter_Board",
+                                         "-o",
+                                         (dir / name).string()};
+        args.insert(args.end(), more.begin(), more.end());
+        const auto result = run_gaugehost(args);
+        EXPECT_EQ(result.status, 0) << result.err;
+        std::ifstream in(dir / name / "Starter_Board.png", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string plain = board("plain", {});
+    ASSERT_FALSE(plain.empty());
+    EXPECT_EQ(board("set", {"--set", "60=1"}), plain);
+    EXPECT_NE(board("from_state", {"--state", (dir / "cold.state").string()}), plain);
+    fs::remove_all(dir);
+}
+
 TEST(PanelConfig, ErrorsNameTheFileAndLine) {
     struct Case {
         const char* text;

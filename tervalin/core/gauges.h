@@ -26,6 +26,17 @@ extern Gauge fuel_flow_gauge;
 extern Gauge hydraulic_pressure_gauge;
 extern Gauge voltmeter_gauge;
 
+// Engine start, electrics and warnings
+extern Gauge starter_board_gauge;
+extern Gauge elec_annunciator_gauge;
+extern Gauge fire_light_gauge;
+extern Gauge discharge_valve_light_gauge;
+extern Gauge yellow_failure_light_gauge;
+extern Gauge red_failure_light_gauge;
+extern Gauge light_10000ft_gauge;
+extern Gauge gear_flaps_annunciator_gauge;
+extern Gauge shut_down_engines_gauge;
+
 // Radios: the COM, NAV, ADF and transponder control heads.
 extern Gauge tervalin_nav1_gauge;
 extern Gauge tervalin_nav2_gauge;

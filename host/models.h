@@ -1,0 +1,42 @@
+// The host's models: what the simulator itself computes from its own
+// variables while time passes (engines spooling, the electrical system).
+// They belong to the host, not to the modules; the gauges only see their
+// variables.
+//
+// Contract:
+// - Models run only while host time advances (advance_host_time, used by
+//   Host::advance): in tests that play a flight and in the players and
+//   windows that show one. Loading, placing, frames of `probe` and
+//   `render`, clicks and key-event effects run none and leave the clock
+//   alone.
+// - A model reads and writes host variables only and keeps no state of its
+//   own, so a state file or a --set gives it everything it works from.
+// - Each runs once per step of at most kModelStep seconds, in table order,
+//   before the clock (token 604) moves on by the step.
+#pragma once
+
+#include <span>
+
+#include "variables.h"
+
+namespace gaugehost {
+
+struct HostModel {
+    const char* name;
+    // Moves the model's variables on by `seconds` (0 < seconds <= kModelStep).
+    void (*step)(VariableStore& variables, double seconds);
+};
+
+inline constexpr double kModelStep = 0.05;  // seconds
+// One call advances at most an hour.
+inline constexpr double kMaxAdvance = 3600;
+
+// Every model, in the order they run.
+std::span<const HostModel> host_models();
+
+// Runs the models over `seconds` of host time in steps of at most
+// kModelStep and moves the simulation clock on by the same. Throws
+// HostError for a time that is negative, not finite or beyond kMaxAdvance.
+void advance_host_time(VariableStore& variables, double seconds);
+
+}  // namespace gaugehost
