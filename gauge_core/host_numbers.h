@@ -52,6 +52,7 @@ namespace event {
 
 inline constexpr KeyEvent toggle_smoke = 65559;
 inline constexpr KeyEvent toggle_strobe_lights = 65560;
+inline constexpr KeyEvent toggle_atc_window = 65564;
 inline constexpr KeyEvent com1_whole_down = 65636;
 inline constexpr KeyEvent com1_whole_up = 65637;
 inline constexpr KeyEvent com1_fraction_down = 65638;
@@ -76,6 +77,7 @@ inline constexpr KeyEvent adf_tens_down = 65667;
 inline constexpr KeyEvent adf_units_down = 65668;
 inline constexpr KeyEvent toggle_panel_lights = 65750;
 inline constexpr KeyEvent toggle_landing_lights = 65751;
+inline constexpr KeyEvent toggle_kneeboard = 65876;
 inline constexpr KeyEvent pressure_setting_up = 65883;
 inline constexpr KeyEvent pressure_setting_down = 65884;
 // The clock's time of day: the hour (0 ... 23), then the minute (0 ... 59).
@@ -88,6 +90,7 @@ inline constexpr KeyEvent low_altitude_up = 66321;
 inline constexpr KeyEvent low_altitude_down = 66322;
 inline constexpr KeyEvent toggle_nav_gps = 66375;
 inline constexpr KeyEvent toggle_navigation_lights = 66379;
+inline constexpr KeyEvent toggle_map = 66432;
 inline constexpr KeyEvent com2_whole_down = 66436;
 inline constexpr KeyEvent com2_whole_up = 66437;
 inline constexpr KeyEvent com2_fraction_down = 66438;
