@@ -64,9 +64,8 @@ struct PanelButton {
         StaticImage{.header = {.bitmap = row.picture, .x = 0, .y = 0, .image_flags = kDrawPlain}},
     };
     static constinit inline auto mouse_areas =
-        kit::one_group(row.help,
-                       kProgrammable ? kit::child(kClickBox, kCursorPush, kClickLeft, panel_button_click)
-                                     : kit::child_event(kClickBox, kCursorPush, kClickLeft, row.click));
+        kit::one_group(row.help, kProgrammable ? kit::child(kClickBox, kCursorPush, kClickLeft, panel_button_click)
+                                               : kit::child_event(kClickBox, kCursorPush, kClickLeft, row.click));
 
     static constexpr Gauge gauge() {
         // user_data 0: the first install's a command is still to be done.
