@@ -7,6 +7,21 @@
 // they are built; each is defined in its gauge's or its family's file as
 // `Gauge <lower-case name>_gauge` ("10000ft_Light" is light_10000ft_gauge).
 
+// Panel-window buttons.
+extern Gauge map_toggle_gauge;
+extern Gauge kneeboard_toggle_gauge;
+extern Gauge atc_toggle_gauge;
+extern Gauge invisible_toggle_gauge;
+extern Gauge radios_toggle_gauge;
+extern Gauge gps_toggle_gauge;
+extern Gauge throttle_toggle_gauge;
+extern Gauge compass_toggle_gauge;
+extern Gauge close_subpanel_gauge;
+extern Gauge landing_view_toggle_gauge;
+extern Gauge electricity_toggle_gauge;
+extern Gauge hud_toggle_gauge;
+extern Gauge adf_toggle_gauge;
+
 // Cockpit controls: switches with click sound.
 extern Gauge beacon_lights_switch_gauge;
 extern Gauge landing_lights_switch_gauge;
