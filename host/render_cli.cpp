@@ -199,7 +199,7 @@ int RenderCommand::run(std::ostream& out, std::ostream& err) {
     std::optional<PanelConfig> panel;
     std::vector<Placement> panel_placements;
     std::vector<std::pair<const PanelWindow*, std::vector<const PanelGauge*>>> windows;
-    Scenario base = options_->scenario(*app_);
+    Scenario base = options_->scenario(*app_, {}, panel_.empty());
     if (panel_opt_->count() && panel_.empty()) throw HostError("--panel '': expected a panel.cfg file");
     if (state_opt_->count() && state_.empty()) throw HostError("--state '': expected a state file");
     if (!panel_.empty()) {

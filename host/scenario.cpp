@@ -139,7 +139,8 @@ ScenarioOptions::ScenarioOptions(CLI::App& app) {
         option->allow_extra_args(false);
 }
 
-Scenario ScenarioOptions::scenario(const CLI::App& app, std::vector<Placement> placed_first) const {
+Scenario ScenarioOptions::scenario(const CLI::App& app, std::vector<Placement> placed_first,
+                                   bool check_instances) const {
     Scenario scenario;
     scenario.modules = modules_;
     scenario.no_effects = no_effects_;
@@ -157,7 +158,7 @@ Scenario ScenarioOptions::scenario(const CLI::App& app, std::vector<Placement> p
     }
     const size_t instances = scenario.placements.size();
     auto check_instance = [&](const std::string& option, const std::string& text, long index) {
-        if (index < 0 || size_t(index) >= instances)
+        if (check_instances && (index < 0 || size_t(index) >= instances))
             bad(option, text, "no instance " + std::to_string(index) + " (" + std::to_string(instances) + " placed)");
         return size_t(index);
     };

@@ -53,8 +53,10 @@ public:
     explicit ScenarioOptions(CLI::App& app);
     // After parsing: the scenario in command-line order. Throws HostError
     // naming the argument on a malformed value. `placed_first` are gauges
-    // placed before the --place ones (a panel's), numbered first.
-    Scenario scenario(const CLI::App& app, std::vector<Placement> placed_first = {}) const;
+    // placed before the --place ones (a panel's), numbered first. Without
+    // `check_instances`, instance numbers are not yet held against the
+    // placements (a panel's gauges are counted later).
+    Scenario scenario(const CLI::App& app, std::vector<Placement> placed_first = {}, bool check_instances = true) const;
 
 private:
     std::vector<std::string> modules_, places_, sets_, fails_, clears_, times_, frames_, clicks_, holds_, drags_,

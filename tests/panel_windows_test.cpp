@@ -1,0 +1,119 @@
+// The host's panel windows: opened and closed by the panel-window buttons
+// and events, their gauges connected when they open, listed by probe and
+// drawn by render only while open; the tool windows as placeholders.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "host.h"
+#include "support.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using test_support::probe_document;
+using test_support::run_gaugehost;
+
+namespace {
+
+std::vector<KeyEvent> sent_since(const gaugehost::Host& host, size_t first) {
+    std::vector<KeyEvent> out;
+    for (size_t i = first; i < host.events().size(); ++i) out.push_back(host.events()[i].id);
+    return out;
+}
+
+}  // namespace
+
+TEST(PanelWindows, AGaugeOfAClosedWindowIsConnectedEachTimeItOpens) {
+    gaugehost::Host host;
+    host.load_module(TERVALIN_GAU);
+    const size_t button = host.place("Radios_Toggle", "t50");
+    // Connected with the battery on, the shutdown control sends its three events.
+    const size_t shutdown = host.place("Shut_Down_Engines", std::nullopt);
+    host.windows().add(50, false, {shutdown});
+    host.variables().set(60, 1);
+    host.variables().set(364, 1);
+    host.install(button);
+    host.install(shutdown);
+    host.connect(button);
+    EXPECT_TRUE(host.events().empty());
+
+    const std::vector<KeyEvent> connected{65820, 65821, 66241};
+    const std::vector<KeyEvent> toggle{66506};
+    struct Step {
+        bool open_after;
+        std::vector<KeyEvent> events;
+    };
+    const Step steps[] = {
+        {true, {66506, 65820, 65821, 66241}},  // opens: its gauge is connected after the click
+        {false, toggle},                       // closes: nothing more
+        {true, {66506, 65820, 65821, 66241}},  // opens again: connected again
+    };
+    for (const Step& step : steps) {
+        host.variables().set(364, 1);  // the shutdown turned the battery off through the host
+        const size_t before = host.events().size();
+        ASSERT_TRUE(host.click(button, 8, 8));
+        EXPECT_EQ(host.windows().is_open(50), step.open_after);
+        EXPECT_EQ(sent_since(host, before), step.events);
+    }
+    // Opening an open window connects nothing.
+    const size_t before = host.events().size();
+    host.send_event(66507, 50);
+    EXPECT_EQ(sent_since(host, before), std::vector<KeyEvent>{66507});
+    host.unload();
+}
+
+TEST(PanelWindows, ProbeListsWindowsAndToolWindows) {
+    const json doc = probe_document({"--place",
+                                     "Radios_Toggle:t50 c225",
+                                     "--place",
+                                     "Map_Toggle",
+                                     "--place",
+                                     "ATC_Toggle",
+                                     "--click",
+                                     "0:8,8",
+                                     "--click",
+                                     "1:6,6",
+                                     "--click",
+                                     "2:8,8"});
+    EXPECT_EQ(doc["windows"],
+              json::parse(R"([{"window": 50, "open": false}, {"window": 225, "open": false}])"));
+    EXPECT_EQ(doc["tool_windows"], json::parse(R"(["atc", "map"])"));
+    // Without effects the events are sent and nothing opens or closes.
+    const json off = probe_document({"--no-effects", "--place", "Radios_Toggle:t50", "--click", "0:8,8"});
+    EXPECT_EQ(off["windows"], json::array());
+    EXPECT_EQ(off["events"].size(), 1u);
+}
+
+TEST(PanelWindows, RenderDrawsTheWindowsOpenAtTheEnd) {
+    const fs::path dir = fs::temp_directory_path() / ("gaugehost_windows_" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    std::ofstream(dir / "panel.cfg") << "[Window Titles]\nWindow00=Main\nWindow01=Radios\n"
+                                        "[Window00]\nsize_mm=100,40\nident=MAIN_PANEL\n"
+                                        "gauge00=Tervalin!Radios_Toggle, 0, 0, 19, 19, t50\n"
+                                        "[Window01]\nsize_mm=155,153\nvisible=0\nident=RADIO_STACK_PANEL\n"
+                                        "gauge00=Tervalin!Tervalin_NAV1, 0, 0\n";
+    struct Case {
+        std::vector<std::string> clicks;
+        std::string listed;
+    };
+    const Case cases[] = {
+        {{}, "main.png\n"},
+        {{"--click", "0:8,8"}, "main.png\nradios.png\n"},
+        {{"--click", "0:8,8", "--click", "0:8,8"}, "main.png\n"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir / "out");
+        std::vector<std::string> args{
+            "render", "--module", TERVALIN_GAU, "--panel", (dir / "panel.cfg").string(), "-o", (dir / "out").string()};
+        args.insert(args.end(), c.clicks.begin(), c.clicks.end());
+        const auto result = run_gaugehost(args);
+        ASSERT_EQ(result.status, 0) << result.err;
+        std::string listed = result.out;
+        for (size_t at; (at = listed.find((dir / "out").string() + "/")) != std::string::npos;)
+            listed.erase(at, (dir / "out").string().size() + 1);
+        EXPECT_EQ(listed, c.listed) << c.clicks.size();
+    }
+    fs::remove_all(dir);
+}
