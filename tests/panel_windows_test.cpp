@@ -2,10 +2,10 @@
 // and events, their gauges connected when they open, listed by probe and
 // drawn by render only while open; the tool windows as placeholders.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "host.h"
 #include "support.h"
@@ -77,8 +77,7 @@ TEST(PanelWindows, ProbeListsWindowsAndToolWindows) {
                                      "1:6,6",
                                      "--click",
                                      "2:8,8"});
-    EXPECT_EQ(doc["windows"],
-              json::parse(R"([{"window": 50, "open": false}, {"window": 225, "open": false}])"));
+    EXPECT_EQ(doc["windows"], json::parse(R"([{"window": 50, "open": false}, {"window": 225, "open": false}])"));
     EXPECT_EQ(doc["tool_windows"], json::parse(R"(["atc", "map"])"));
     // Without effects the events are sent and nothing opens or closes.
     const json off = probe_document({"--no-effects", "--place", "Radios_Toggle:t50", "--click", "0:8,8"});
