@@ -147,7 +147,9 @@ constexpr double kFlapsTravelTime = 8;  // seconds, up to full
 double travel(double value, double target, double rate, double seconds) {
     if (!std::isfinite(value)) value = target > 0 ? 0 : kFullExtension;
     const double most = rate * seconds;
-    return value + std::clamp(target - value, -most, most);
+    // Within a step (give or take rounding over the steps): there.
+    if (std::abs(target - value) <= most * (1 + 1e-9)) return target;
+    return value + (target > value ? most : -most);
 }
 
 void step_gear(VariableStore& variables, double seconds) {

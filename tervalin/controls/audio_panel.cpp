@@ -56,8 +56,7 @@ constinit kit::Chain chain{
 
 // MKR, TAC, VOR.
 constinit auto mouse_areas =
-    kit::one_group(kHelpAudioPanel,
-                   kit::child({3, 174, 24, 24}, kCursorPush, kClickLeft, audio_panel_click),
+    kit::one_group(kHelpAudioPanel, kit::child({3, 174, 24, 24}, kCursorPush, kClickLeft, audio_panel_click),
                    kit::child({3, 137, 24, 24}, kCursorPush, kClickLeft, audio_panel_click),
                    kit::child({3, 100, 24, 24}, kCursorPush, kClickLeft, audio_panel_click));
 

@@ -37,10 +37,9 @@ constinit kit::Chain chain{
 };
 
 // Upper area a detent in, lower area a detent out.
-constinit auto mouse_areas =
-    kit::one_group(kHelpFlapsLever,
-                   kit::child_event({12, 14, 41, 45}, kCursorDown, kClickLeftRepeat, event::flaps_step_up),
-                   kit::child_event({12, 59, 41, 45}, kCursorUp, kClickLeftRepeat, event::flaps_step_down));
+constinit auto mouse_areas = kit::one_group(
+    kHelpFlapsLever, kit::child_event({12, 14, 41, 45}, kCursorDown, kClickLeftRepeat, event::flaps_step_up),
+    kit::child_event({12, 59, 41, 45}, kCursorUp, kClickLeftRepeat, event::flaps_step_down));
 
 }  // namespace
 

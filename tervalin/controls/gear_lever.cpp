@@ -13,7 +13,7 @@ using namespace tervalin;
 constexpr uint32_t kSlot = 2450;   // 61 x 185
 constexpr uint32_t kLever = 2460;  // 2460 up, red knob at the top; 2461 down
 constexpr uint32_t kLeverImages = 2;
-constexpr double kLegDown = 16300;  // and above
+constexpr double kLegDown = 16300;          // and above
 constexpr uint32_t kHelpGearLever = 43824;  // 0xAB30
 
 double gear_lever_value(Element*) {
@@ -36,8 +36,7 @@ constinit kit::Chain chain{
 
 // Upper half up, lower half down.
 constinit auto mouse_areas =
-    kit::one_group(kHelpGearLever,
-                   kit::child_event({0, 0, 61, 92}, kCursorDown, kClickLeftRepeat, event::gear_up),
+    kit::one_group(kHelpGearLever, kit::child_event({0, 0, 61, 92}, kCursorDown, kClickLeftRepeat, event::gear_up),
                    kit::child_event({0, 92, 61, 92}, kCursorUp, kClickLeftRepeat, event::gear_down));
 
 }  // namespace

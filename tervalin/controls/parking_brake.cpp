@@ -40,8 +40,8 @@ constinit kit::Chain chain{
          .callback = parking_brake_value},
 };
 
-constinit auto mouse_areas = kit::one_group(
-    kHelpParkingBrake, kit::child({20, 20, 48, 48}, kCursorPush, kClickLeft, parking_brake_click));
+constinit auto mouse_areas =
+    kit::one_group(kHelpParkingBrake, kit::child({20, 20, 48, 48}, kCursorPush, kClickLeft, parking_brake_click));
 
 }  // namespace
 

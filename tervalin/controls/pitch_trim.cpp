@@ -9,12 +9,12 @@
 
 namespace {
 
-constexpr uint32_t kPanel = 4270;    // 61 x 132, PITCH TRIM and the wheel's slot
-constexpr uint32_t kWheel = 4280;    // 4280, 4281, 4282: the ribs in three phases
+constexpr uint32_t kPanel = 4270;  // 61 x 132, PITCH TRIM and the wheel's slot
+constexpr uint32_t kWheel = 4280;  // 4280, 4281, 4282: the ribs in three phases
 constexpr uint32_t kWheelImages = 3;
-constexpr uint32_t kPointer = 4290;  // 8 x 7
+constexpr uint32_t kPointer = 4290;                   // 8 x 7
 constexpr double kPointerScale = 146.91225516174956;  // pixels per unit of trim
-constexpr uint32_t kHelpPitchTrim = 43859;  // 0xAB53
+constexpr uint32_t kHelpPitchTrim = 43859;            // 0xAB53
 
 // One rib every kRibStep of trim; the picture repeats every three ribs.
 constexpr double kWheelOffset = 2.938245103234991;
@@ -41,10 +41,9 @@ constinit kit::Chain chain{
            .y_scale = kPointerScale},
 };
 
-constinit auto mouse_areas =
-    kit::one_group(kHelpPitchTrim,
-                   kit::child_event({19, 11, 20, 55}, kCursorUp, kClickLeftRepeat, event::elevator_trim_down),
-                   kit::child_event({19, 66, 20, 55}, kCursorDown, kClickLeftRepeat, event::elevator_trim_up));
+constinit auto mouse_areas = kit::one_group(
+    kHelpPitchTrim, kit::child_event({19, 11, 20, 55}, kCursorUp, kClickLeftRepeat, event::elevator_trim_down),
+    kit::child_event({19, 66, 20, 55}, kCursorDown, kClickLeftRepeat, event::elevator_trim_up));
 
 }  // namespace
 

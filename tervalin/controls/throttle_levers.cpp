@@ -12,13 +12,13 @@ namespace {
 
 using namespace tervalin;
 
-constexpr uint32_t kSlot = 2470;         // 136 x 340
-constexpr uint32_t kLeftLever = 2480;    // 46 x 116
-constexpr uint32_t kRightLever = 2490;   // 93 x 116
-constexpr double kLeverTravel = -223;    // pixels per unit of throttle: 223 lower at idle
-constexpr double kFullThrottle = 16384;  // the set events' full scale
-constexpr uint32_t kHelpThrottles = 43886;   // 0xAB6E
-constexpr uint32_t kHelpLeverSlot = 43884;   // 0xAB6C
+constexpr uint32_t kSlot = 2470;            // 136 x 340
+constexpr uint32_t kLeftLever = 2480;       // 46 x 116
+constexpr uint32_t kRightLever = 2490;      // 93 x 116
+constexpr double kLeverTravel = -223;       // pixels per unit of throttle: 223 lower at idle
+constexpr double kFullThrottle = 16384;     // the set events' full scale
+constexpr uint32_t kHelpThrottles = 43886;  // 0xAB6E
+constexpr uint32_t kHelpLeverSlot = 43884;  // 0xAB6C
 
 // The gauge instance the throttle gauge callback saw last; its mouse list
 // gives the drag areas' heights. Null at load.

@@ -14,9 +14,9 @@ using namespace tervalin;
 // ---------------------------------------------------------------------------
 // Fuel_Quantity
 
-constexpr uint32_t kFuelFace = 1470;    // 300 x 300, COMBUSTIBLE, 0 ... 12
-constexpr uint32_t kFuelNeedle = 1480;  // 112 x 10
-constexpr uint32_t kFuelCover = 1490;   // 300 x 300, bezel and LITRES x 100 cap
+constexpr uint32_t kFuelFace = 1470;           // 300 x 300, COMBUSTIBLE, 0 ... 12
+constexpr uint32_t kFuelNeedle = 1480;         // 112 x 10
+constexpr uint32_t kFuelCover = 1490;          // 300 x 300, bezel and LITRES x 100 cap
 constexpr uint32_t kHelpFuelQuantity = 43814;  // 0xAB26
 
 FailureBinding fuel_failures[] = {
@@ -56,9 +56,9 @@ constinit auto fuel_mouse_areas = kit::tooltip(kHelpFuelQuantity);
 // The tank lamps: a family of five, differing in their tank and threshold.
 
 constexpr double kLitresPerGallon = 3.785;
-constexpr double kFullLevel = 8388610;  // the lamps' full scale, not 8388608
+constexpr double kFullLevel = 8388610;     // the lamps' full scale, not 8388608
 constexpr uint32_t kHelpTankLamp = 43819;  // 0xAB2B
-constexpr uint32_t kLampImages = 2;         // unlit, lit
+constexpr uint32_t kLampImages = 2;        // unlit, lit
 
 struct TankLampRow {
     Gauge* gauge;
@@ -67,7 +67,7 @@ struct TankLampRow {
     uint32_t bitmap;  // unlit; lit is the next id. 20 x 20
     VariableToken level;
     VariableToken capacity;
-    bool must_exist;  // a tip tank the aircraft may not have (capacity 0)
+    bool must_exist;   // a tip tank the aircraft may not have (capacity 0)
     double threshold;  // litres; lit at or below
 };
 
@@ -140,11 +140,7 @@ struct TankLamp {
     static constinit inline kit::Chain chain{
         row.gauge,
         StaticImage{.header = {.bitmap = row.bitmap, .x = 0, .y = 0, .image_flags = kDrawPlain}},
-        Icon{.header = {.bitmap = row.bitmap,
-                        .x = 0,
-                        .y = 0,
-                        .failures = tank_lamp_failures,
-                        .image_flags = kDrawLamp},
+        Icon{.header = {.bitmap = row.bitmap, .x = 0, .y = 0, .failures = tank_lamp_failures, .image_flags = kDrawLamp},
              .variable = {.token = row.level},
              .scale = 1,
              .image_count = kLampImages,
