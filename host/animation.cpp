@@ -88,8 +88,8 @@ void WebPAnimation::add(cairo_surface_t* frame, double seconds) {
     picture.height = height_;
     // Cairo's ARGB32 lies in memory as B, G, R, A on this little-endian
     // machine; the frames are opaque, so premultiplying changed nothing.
-    const int ok = WebPPictureImportBGRA(
-        &picture, cairo_image_surface_get_data(frame), cairo_image_surface_get_stride(frame));
+    const int ok =
+        WebPPictureImportBGRA(&picture, cairo_image_surface_get_data(frame), cairo_image_surface_get_stride(frame));
     const int timestamp = int(std::lround(seconds * 1000));
     const bool added = ok && WebPAnimEncoderAdd(encoder_->encoder, &picture, timestamp, &encoder_->config);
     WebPPictureFree(&picture);

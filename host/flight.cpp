@@ -122,19 +122,19 @@ void FlightPlayer::play(size_t frame) {
     if (frame > 0 && flight_.host_time) host_.advance(t - time(frame - 1));
 
     // Steps under way move on to this frame's time; then the steps due start.
-    running_.erase(std::remove_if(running_.begin(),
-                                  running_.end(),
-                                  [&](Running& r) { return r.step->kind != FlightStep::Expect && !carry_on(r, t, false); }),
-                   running_.end());
+    running_.erase(
+        std::remove_if(running_.begin(),
+                       running_.end(),
+                       [&](Running& r) { return r.step->kind != FlightStep::Expect && !carry_on(r, t, false); }),
+        running_.end());
     while (step_ < order_.size() && order_[step_]->at <= t + kTimeSlack) start(*order_[step_++], frame);
 
     host_.frame();
     for (Running& r : running_)
         if (r.step->kind == FlightStep::Expect) check(r, t, false);
-    running_.erase(std::remove_if(running_.begin(),
-                                  running_.end(),
-                                  [&](const Running& r) { return r.step == nullptr; }),
-                   running_.end());
+    running_.erase(
+        std::remove_if(running_.begin(), running_.end(), [&](const Running& r) { return r.step == nullptr; }),
+        running_.end());
     ++next_;
     if (recording_) recording_->frames = next_;
 }
@@ -264,7 +264,8 @@ void FlightPlayer::check(Running& r, double t, bool) {
         const std::string at = "at " + shown(t) + " s ";
         switch (e.test) {
             case Expectation::Equals:
-                if (!same_value(v, e.values[0])) return fail(at + "got " + shown(v) + ", expected " + shown(e.values[0]));
+                if (!same_value(v, e.values[0]))
+                    return fail(at + "got " + shown(v) + ", expected " + shown(e.values[0]));
                 break;
             case Expectation::Above:
                 if (!(v > e.values[0])) return fail(at + "got " + shown(v) + ", expected above " + shown(e.values[0]));

@@ -91,17 +91,17 @@ struct FlightStep {
         double to = 0;
     };
     std::vector<Value> values;
-    uint32_t key = 0;                  // Fail, Clear
-    GaugeRef gauge;                    // Click, Hold, Drag, Service, Kill
-    int x = 0, y = 0;                  // Click, Hold; Drag's end
+    uint32_t key = 0;                         // Fail, Clear
+    GaugeRef gauge;                           // Click, Hold, Drag, Service, Kill
+    int x = 0, y = 0;                         // Click, Hold; Drag's end
     std::optional<std::pair<int, int>> from;  // Drag: pressed here first
-    std::optional<long> repeats;       // Hold: repeats at once instead of over time
-    WindowRef window;                  // Open, Close
-    std::optional<double> simulation;  // Clock: token 604
-    std::optional<double> time_of_day; // Clock: token 557
-    double seconds = 0;                // Advance
-    int32_t code = 0;                  // Service
-    std::string operation;             // SoundFault
+    std::optional<long> repeats;              // Hold: repeats at once instead of over time
+    WindowRef window;                         // Open, Close
+    std::optional<double> simulation;         // Clock: token 604
+    std::optional<double> time_of_day;        // Clock: token 557
+    double seconds = 0;                       // Advance
+    int32_t code = 0;                         // Service
+    std::string operation;                    // SoundFault
     Expectation expect;
 
     // Whether the step acts on a gauge instance.
@@ -109,7 +109,7 @@ struct FlightStep {
 };
 
 struct FlightStart {
-    std::optional<std::string> state_file;            // token=value lines
+    std::optional<std::string> state_file;              // token=value lines
     std::vector<std::pair<int32_t, double>> variables;  // after the state file
     std::vector<uint32_t> failures;
     std::vector<std::string> sound_faults;  // active from install on
@@ -118,7 +118,7 @@ struct FlightStart {
 struct Flight {
     std::string path;  // the file, for messages and relative paths
     std::string title;
-    std::optional<std::string> panel;  // a panel.cfg, or...
+    std::optional<std::string> panel;                                        // a panel.cfg, or...
     std::vector<std::pair<std::string, std::optional<std::string>>> gauges;  // ...gauges placed by name
     std::vector<std::string> modules;
     double rate = kDefaultFlightRate;

@@ -53,8 +53,7 @@ public:
         for (const auto& entry : node) {
             const std::string key = scalar(entry.first, field);
             const std::string at = field.empty() ? key : field + "." + key;
-            if (std::find_if(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }) ==
-                allowed.end())
+            if (std::find_if(allowed.begin(), allowed.end(), [&](const char* a) { return key == a; }) == allowed.end())
                 fail(entry.first, at, "unknown key; expected one of " + listed(allowed));
             if (!seen.insert(key).second) fail(entry.first, at, "given twice");
         }
@@ -88,7 +87,9 @@ public:
     double seconds(const YAML::Node& node, const std::string& field, double most) {
         const double v = number(node, field);
         if (!(v >= 0 && v <= most))
-            fail(node, field, "expected seconds from 0 to " + std::to_string(int(most)) + ", got " + scalar(node, field));
+            fail(node,
+                 field,
+                 "expected seconds from 0 to " + std::to_string(int(most)) + ", got " + scalar(node, field));
         return v;
     }
     long integer(const YAML::Node& node, const std::string& field, long low, long high) {
@@ -223,7 +224,9 @@ Flight Reader::flight(const YAML::Node& root) {
     if (root["rate"]) {
         flight.rate = number(root["rate"], "rate");
         if (!(flight.rate > 0 && flight.rate <= kMaxFlightRate))
-            fail(root["rate"], "rate", "expected frames per second above 0, at most " + std::to_string(int(kMaxFlightRate)));
+            fail(root["rate"],
+                 "rate",
+                 "expected frames per second above 0, at most " + std::to_string(int(kMaxFlightRate)));
     }
     if (root["duration"]) flight.duration = seconds(root["duration"], "duration", kMaxFlightSeconds);
     if (root["frames"]) {
@@ -261,7 +264,9 @@ Flight Reader::flight(const YAML::Node& root) {
     }
     const double end = flight_end(flight);
     if (!(end <= kMaxFlightSeconds))
-        fail(root, flight.frames ? "frames" : "duration", "a flight lasts at most " + std::to_string(int(kMaxFlightSeconds)) + " seconds");
+        fail(root,
+             flight.frames ? "frames" : "duration",
+             "a flight lasts at most " + std::to_string(int(kMaxFlightSeconds)) + " seconds");
     if (!flight.frames && double(frame_at(end, flight.rate)) + 1 > double(kMaxFlightFrames))
         fail(root,
              root["duration"] ? "duration" : "rate",
@@ -388,7 +393,8 @@ FlightStep Reader::step(const YAML::Node& node, const std::string& field) {
         gauge_point({"gauge", "x", "y", "repeats"});
         xy();
         if (value["repeats"]) {
-            if (node["over"]) fail(node["over"], field + ".over", "a hold repeats over time or a number of times, not both");
+            if (node["over"])
+                fail(node["over"], field + ".over", "a hold repeats over time or a number of times, not both");
             step.repeats = integer(value["repeats"], at + ".repeats", 0, kMaxHoldRepeats);
         } else if (!(step.over > 0)) {
             fail(node, field + ".over", "a hold lasts a time (over: SECONDS) or repeats a number of times");
@@ -401,7 +407,8 @@ FlightStep Reader::step(const YAML::Node& node, const std::string& field) {
         step.x = to.first;
         step.y = to.second;
         if (value["from"]) step.from = point(value["from"], at + ".from");
-        if (!step.from && node["over"]) fail(node["over"], field + ".over", "a drag over time starts from a point (from: [x, y])");
+        if (!step.from && node["over"])
+            fail(node["over"], field + ".over", "a drag over time starts from a point (from: [x, y])");
     } else if (action == "open" || action == "close") {
         step.kind = action == "open" ? FlightStep::Open : FlightStep::Close;
         step.window = window(value, at);
@@ -451,11 +458,11 @@ FlightStep Reader::step(const YAML::Node& node, const std::string& field) {
 
 void Reader::expectation(const YAML::Node& node, const std::string& field, Expectation& e) {
     keys(node, field, {"variable", "gauge", "element", "field", "equals", "above", "below", "between", "takes"});
-    if (node["variable"] && node["gauge"]) fail(node["gauge"], field + ".gauge", "a check reads a variable or a gauge, not both");
+    if (node["variable"] && node["gauge"])
+        fail(node["gauge"], field + ".gauge", "a check reads a variable or a gauge, not both");
     if (node["variable"]) {
         e.variable = token(node["variable"], field + ".variable");
-        if (node["element"] || node["field"])
-            fail(node, field, "element and field belong to a gauge's check");
+        if (node["element"] || node["field"]) fail(node, field, "element and field belong to a gauge's check");
     } else if (node["gauge"]) {
         e.gauge = gauge(node["gauge"], field + ".gauge");
         if (!node["element"]) fail(node, field + ".element", "which element (from 1, as probe numbers them)?");
@@ -546,7 +553,8 @@ Flight parse_flight(const std::string& text, const std::string& path) {
         try {
             return YAML::Load(text);
         } catch (const YAML::Exception& e) {
-            throw HostError(path + ":" + std::to_string(e.mark.is_null() ? 1 : e.mark.line + 1) + ": not YAML: " + e.msg);
+            throw HostError(path + ":" + std::to_string(e.mark.is_null() ? 1 : e.mark.line + 1) +
+                            ": not YAML: " + e.msg);
         }
     }();
     try {

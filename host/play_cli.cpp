@@ -28,7 +28,7 @@ using nlohmann::json;
 // Panel units between windows in a frame, and the width a row of windows
 // fills before the next row starts.
 constexpr double kTileGap = 12;
-constexpr double kRowWidth = 1600;
+constexpr double kRowWidth = 1800;
 
 // What a frame shows: the chosen panel windows (or the placed gauges),
 // laid out in rows in file order, each at its place in panel units.
@@ -118,7 +118,8 @@ private:
 // The progress bar, rewritten in place on a terminal.
 class Progress {
 public:
-    Progress(std::ostream& err, bool shown, size_t total) : err_(err), shown_(shown), total_(std::max<size_t>(total, 1)) {}
+    Progress(std::ostream& err, bool shown, size_t total)
+        : err_(err), shown_(shown), total_(std::max<size_t>(total, 1)) {}
     void update(size_t done, double seconds) {
         if (!shown_) return;
         const int percent = int(done * 100 / total_);
@@ -418,6 +419,7 @@ int play_flight(const PlayOptions& options, std::ostream& out, std::ostream& err
 
     size_t checks = 0;
     for (const FlightStep& step : flight.steps) checks += step.kind == FlightStep::Expect;
+    out.flush();
     for (const CheckFailure& failure : player.failures())
         err << flight.where(failure.source) << "check failed: " << failure.message << "\n";
     if (!player.failures().empty()) {
@@ -452,9 +454,12 @@ PlayCommand::PlayCommand(CLI::App& app) {
                            "token or GAUGE.ELEMENT[.FIELD] (value, angle, image, x, y, rotation, offset_x, offset_y, "
                            "hidden); replaces the flight's own plot")
                 ->type_name("SPEC");
-    format_ = app.add_option("--format", options_.format, "the animation: webp (default), gif or mp4 (with ffmpeg), none")
-                  ->type_name("FORMAT");
-    scale_ = app.add_option("--scale", scale_value_, "draw at this scale (default: the flight's, else 0.5 for a panel, 1 for gauges)")
+    format_ =
+        app.add_option("--format", options_.format, "the animation: webp (default), gif or mp4 (with ffmpeg), none")
+            ->type_name("FORMAT");
+    scale_ = app.add_option("--scale",
+                            scale_value_,
+                            "draw at this scale (default: the flight's, else 0.5 for a panel, 1 for gauges)")
                  ->type_name("X");
     app.add_option("--every", options_.every, "draw every Nth frame only (the trace and plot keep every frame)")
         ->type_name("N");

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int kWidth = 1100;
 constexpr int kRowHeight = 120;
-constexpr int kLeft = 90, kRight = 20, kTop = 34, kGap = 14, kBottom = 36;
+constexpr int kLeft = 90, kRight = 20, kTop = 44, kGap = 26, kBottom = 36;
 
 // Distinct on white, in the order series take them.
 constexpr double kColours[][3] = {
@@ -33,7 +33,7 @@ std::vector<std::string> split(const std::string& text, char separator) {
 
 std::string number_label(double v) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.4g", v);
+    std::snprintf(text, sizeof text, "%.6g", v);
     return text;
 }
 
@@ -73,8 +73,7 @@ Plot::Plot(const std::string& spec, const std::string& what, const Flight& fligh
                 field = parts.back();
                 parts.pop_back();
             }
-            if (parts.size() < 2)
-                bad("'" + series_text + "': expected a variable token or GAUGE.ELEMENT[.FIELD]");
+            if (parts.size() < 2) bad("'" + series_text + "': expected a variable token or GAUGE.ELEMENT[.FIELD]");
             const std::string element_text = parts.back();
             parts.pop_back();
             std::string gauge_text;
@@ -124,6 +123,7 @@ Plot::Plot(const std::string& spec, const std::string& what, const Flight& fligh
                 s.element = size_t(*element);
                 s.field = fields[i];
                 s.steps = fields[i] == "image" || fields[i] == "hidden";
+                if (fields[i] == "image") s.label += " (-1: none drawn)";
                 rows[i].series.push_back(s);
             }
         }
@@ -135,9 +135,13 @@ Plot::Plot(const std::string& spec, const std::string& what, const Flight& fligh
 void Plot::sample(const Host& host, double time) {
     times_.push_back(time);
     for (PlotRow& row : rows_)
-        for (PlotSeries& s : row.series)
-            s.values.push_back(s.variable ? host.variables().number(*s.variable)
-                                          : element_field(host, s.gauge->instance, s.element, s.field));
+        for (PlotSeries& s : row.series) {
+            double v = s.variable ? host.variables().number(*s.variable)
+                                  : element_field(host, s.gauge->instance, s.element, s.field);
+            // An icon showing nothing is a level of its own, under image 0.
+            if (s.field == "image" && std::isnan(v)) v = -1;
+            s.values.push_back(v);
+        }
 }
 
 void Plot::write(const std::string& path, const std::string& title) const {
@@ -149,7 +153,7 @@ void Plot::write(const std::string& path, const std::string& title) const {
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, 13);
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-    cairo_move_to(cr, kLeft, 20);
+    cairo_move_to(cr, kLeft, 18);
     cairo_show_text(cr, title.c_str());
 
     const double t0 = times_.empty() ? 0 : times_.front();
@@ -235,7 +239,8 @@ void Plot::write(const std::string& path, const std::string& title) const {
             }
             cairo_stroke(cr);
             cairo_set_font_size(cr, 11);
-            cairo_move_to(cr, legend_x, top + 13);
+            // Above the strip, clear of the lines.
+            cairo_move_to(cr, legend_x, top - 6);
             cairo_show_text(cr, s.label.c_str());
             cairo_text_extents_t extents;
             cairo_text_extents(cr, s.label.c_str(), &extents);

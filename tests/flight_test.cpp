@@ -2,6 +2,8 @@
 // errors, the player on the host (ramps, holds, drags, clocks, windows,
 // checks), `gaugehost play`'s outputs, recordings that replay to the same
 // trace, and every example flight with its own checks.
+#include "flight.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,7 +13,6 @@
 #include <sstream>
 
 #include "error.h"
-#include "flight.h"
 #include "flight_file.h"
 #include "host.h"
 #include "support.h"
@@ -25,7 +26,8 @@ namespace {
 // A folder of the test's own, removed afterwards.
 class Scratch {
 public:
-    Scratch() : path_(fs::temp_directory_path() / ("flight_test_" + std::to_string(getpid()) + "_" + std::to_string(n_++))) {
+    Scratch()
+        : path_(fs::temp_directory_path() / ("flight_test_" + std::to_string(getpid()) + "_" + std::to_string(n_++))) {
         fs::create_directories(path_);
     }
     ~Scratch() {
@@ -129,7 +131,8 @@ TEST(FlightFile, ErrorsNameTheFileLineAndField) {
         {"rate: 18\n", "f.yaml:1: panel: a flight names a panel file or a list of gauges"},
         {"panel: p.cfg\ngauges: [Airspeed]\n", "f.yaml:2: gauges: a flight plays a panel or gauges, not both"},
         {"gauges: [Airspeed]\nduration: 20000\n", "f.yaml:2: duration: expected seconds from 0 to 14400"},
-        {"gauges: [Airspeed]\nrate: 1000\nduration: 14000\n", "f.yaml:1: duration: a flight has at most 1000000 frames"},
+        {"gauges: [Airspeed]\nrate: 1000\nduration: 14000\n",
+         "f.yaml:1: duration: a flight has at most 1000000 frames"},
         {"gauges: [Airspeed]\nsteps:\n  - set: {61: 1}\n", "f.yaml:3: steps[0].at: every step says when it starts"},
         {"gauges: [Airspeed]\nsteps:\n  - at: 1\n    set: {61: 1}\n    fail: 3\n",
          "f.yaml:5: steps[0].fail: one action a step; this one also has set"},
@@ -192,8 +195,8 @@ TEST(FlightFile, GaugeNamesResolveToOneInstance) {
                           Case{"99999999999", {}, "no instance 99999999999"},
                           Case{"Altimeter", {}, "no gauge 'Altimeter' is placed"}}) {
         SCOPED_TRACE(c.gauge);
-        gaugehost::Flight flight = parse(std::string("gauges: [Airspeed]\nsteps:\n  - at: 0\n    kill: \"") + c.gauge +
-                                         "\"\n");
+        gaugehost::Flight flight =
+            parse(std::string("gauges: [Airspeed]\nsteps:\n  - at: 0\n    kill: \"") + c.gauge + "\"\n");
         try {
             gaugehost::resolve_gauges(flight, placed);
             ASSERT_TRUE(c.instance);
@@ -287,8 +290,7 @@ TEST(FlightPlayer, ChecksHoldOverTheirIntervalAndNameTheirLine) {
     ASSERT_EQ(messages.size(), 3u) << ::testing::PrintToString(messages);
     EXPECT_EQ(messages[0], "f.yaml:8: steps[3].expect: at 1.2 s got 120, expected below 120");
     EXPECT_EQ(messages[1], "f.yaml:9: steps[4].expect: from 0 s to 2 s never showed 300");
-    EXPECT_EQ(messages[2],
-              "f.yaml:11: steps[6].expect: the check is due at 5 s, after the flight's end at 2 s");
+    EXPECT_EQ(messages[2], "f.yaml:11: steps[6].expect: the check is due at 5 s, after the flight's end at 2 s");
 }
 
 TEST(PlayCommand, WritesFramesAnimationTraceAndPlot) {
@@ -362,22 +364,23 @@ TEST(PlayCommand, AFailedCheckExitsWithOneAndNamesItsLine) {
 // What a run did, recorded, replays to the same trace.
 TEST(Recording, ReplayingARecordedFlightGivesTheSameTrace) {
     Scratch dir;
-    const std::string flight = dir.file("f.yaml",
-                                        "gauges: [Breguet_Timer, Starter_Board, VOR1]\n"
-                                        "rate: 18\nduration: 3\n"
-                                        "start:\n  set: {557: 36000, 759: 28, 895: 1, 558: 0.25}\n"
-                                        "steps:\n"
-                                        "  - {at: 0.1, click: {gauge: Breguet_Timer, x: 130, y: 280}}\n"
-                                        "  - {at: 0.3, over: 0.5, hold: {gauge: Breguet_Timer, x: 150, y: 340}}\n"
-                                        "  - {at: 0.4, over: 1.3, ramp: {40: 100, 84: [90, 120]}}\n"
-                                        "  - {at: 0.9, click: {gauge: Starter_Board, x: 69, y: 129}}\n"
-                                        "  - {at: 1.02, click: {gauge: Starter_Board, x: 69, y: 101}}\n"
-                                        "  - {at: 1.5, hold: {gauge: Starter_Board, x: 143, y: 139, repeats: 2}}\n"
-                                        "  - {at: 1.6, over: 0.4, drag: {gauge: VOR1, from: [10, 240], to: [50, 260]}}\n"
-                                        "  - {at: 2, fail: 21}\n"
-                                        "  - {at: 2.2, clock: {time_of_day: \"10:30\"}}\n"
-                                        "  - {at: 2.5, advance: 60}\n"
-                                        "  - {at: 2.8, clear: 21}\n");
+    const std::string flight =
+        dir.file("f.yaml",
+                 "gauges: [Breguet_Timer, Starter_Board, VOR1]\n"
+                 "rate: 18\nduration: 3\n"
+                 "start:\n  set: {557: 36000, 759: 28, 895: 1, 558: 0.25}\n"
+                 "steps:\n"
+                 "  - {at: 0.1, click: {gauge: Breguet_Timer, x: 130, y: 280}}\n"
+                 "  - {at: 0.3, over: 0.5, hold: {gauge: Breguet_Timer, x: 150, y: 340}}\n"
+                 "  - {at: 0.4, over: 1.3, ramp: {40: 100, 84: [90, 120]}}\n"
+                 "  - {at: 0.9, click: {gauge: Starter_Board, x: 69, y: 129}}\n"
+                 "  - {at: 1.02, click: {gauge: Starter_Board, x: 69, y: 101}}\n"
+                 "  - {at: 1.5, hold: {gauge: Starter_Board, x: 143, y: 139, repeats: 2}}\n"
+                 "  - {at: 1.6, over: 0.4, drag: {gauge: VOR1, from: [10, 240], to: [50, 260]}}\n"
+                 "  - {at: 2, fail: 21}\n"
+                 "  - {at: 2.2, clock: {time_of_day: \"10:30\"}}\n"
+                 "  - {at: 2.5, advance: 60}\n"
+                 "  - {at: 2.8, clear: 21}\n");
     const auto first = run_gaugehost(
         {"play", flight, "--no-pictures", "--trace", dir / "first.jsonl", "--record", dir / "recorded.yaml"});
     ASSERT_EQ(first.status, 0) << first.err;
@@ -398,20 +401,30 @@ TEST(Recording, ReplayingARecordedFlightGivesTheSameTrace) {
 // state probe printed.
 TEST(Recording, AProbeSessionReplaysToWhatProbePrinted) {
     Scratch dir;
-    const std::vector<std::string> actions = {"--place", "Breguet_Timer", "--place", "Starter_Board", "--set",
-                                              "557=36000", "--set", "759=28", "--set", "895=1", "--set",
-                                              "558=0.25", "--time", "100", "--click", "0:130,280", "--frames", "3",
-                                              "--time", "165.7", "--click", "1:69,101", "--hold", "1:143,139,2",
-                                              "--hold", "0:150,340,3", "--fail", "20", "--frames", "2", "--clear",
-                                              "20", "--drag", "0:5,5"};
+    const std::vector<std::string> actions = {"--place",  "Breguet_Timer",
+                                              "--place",  "Starter_Board",
+                                              "--set",    "557=36000",
+                                              "--set",    "759=28",
+                                              "--set",    "895=1",
+                                              "--set",    "558=0.25",
+                                              "--time",   "100",
+                                              "--click",  "0:130,280",
+                                              "--frames", "3",
+                                              "--time",   "165.7",
+                                              "--click",  "1:69,101",
+                                              "--hold",   "1:143,139,2",
+                                              "--hold",   "0:150,340,3",
+                                              "--fail",   "20",
+                                              "--frames", "2",
+                                              "--clear",  "20",
+                                              "--drag",   "0:5,5"};
     std::vector<std::string> args = {"probe", "--module", TERVALIN_GAU, "--record", dir / "probe.yaml"};
     args.insert(args.end(), actions.begin(), actions.end());
     const auto probed = run_gaugehost(args);
     ASSERT_EQ(probed.status, 0) << probed.err;
     const json document = probed.json();
 
-    const auto replayed =
-        run_gaugehost({"play", dir / "probe.yaml", "--no-pictures", "--trace", dir / "replay.jsonl"});
+    const auto replayed = run_gaugehost({"play", dir / "probe.yaml", "--no-pictures", "--trace", dir / "replay.jsonl"});
     ASSERT_EQ(replayed.status, 0) << replayed.err;
     const std::vector<json> lines = read_lines(dir / "replay.jsonl");
     ASSERT_EQ(lines.size(), 6u) << "3 + 2 frames and the one owed at the end";
