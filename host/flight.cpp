@@ -293,6 +293,7 @@ void FlightPlayer::check(Running& r, double t, bool) {
         if (!missing.empty())
             return fail("from " + shown(r.start) + " s to " + shown(std::min(end, t)) + " s never showed " + missing);
     }
+    ++passed_;
     r.step = nullptr;
 }
 

@@ -194,6 +194,8 @@ public:
     bool finished() const { return next_ == frames_; }
 
     const std::vector<CheckFailure>& failures() const { return failures_; }
+    // Checks whose frames have all passed.
+    size_t passed() const { return passed_; }
     // After the last frame: checks whose interval was never reached fail.
     void finish();
 
@@ -222,6 +224,7 @@ private:
     std::vector<const FlightStep*> order_;
     std::vector<Running> running_;
     std::vector<CheckFailure> failures_;
+    size_t passed_ = 0;
     Recording* recording_ = nullptr;
 };
 

@@ -262,15 +262,22 @@ Flight Reader::flight(const YAML::Node& root) {
         for (size_t i = 0; i < steps.size(); ++i)
             flight.steps.push_back(step(steps[i], "steps[" + std::to_string(i) + "]"));
     }
+    // The last frame, at or after the end, stays within the limits too, so
+    // that a recording of the flight reads again.
     const double end = flight_end(flight);
-    if (!(end <= kMaxFlightSeconds))
+    const char* limit_field = flight.frames ? "frames" : root["duration"] ? "duration" : "steps";
+    if (!(end <= kMaxFlightSeconds) ||
+        (!flight.frames && double(frame_at(end, flight.rate)) + 1 > double(kMaxFlightFrames)))
         fail(root,
-             flight.frames ? "frames" : "duration",
-             "a flight lasts at most " + std::to_string(int(kMaxFlightSeconds)) + " seconds");
-    if (!flight.frames && double(frame_at(end, flight.rate)) + 1 > double(kMaxFlightFrames))
+             limit_field,
+             "a flight lasts at most " + std::to_string(int(kMaxFlightSeconds)) + " seconds and " +
+                 std::to_string(kMaxFlightFrames) + " frames");
+    const size_t count = flight_frame_count(flight);
+    if (count > 0 && !(frame_time(count - 1, flight.rate) <= kMaxFlightSeconds))
         fail(root,
-             root["duration"] ? "duration" : "rate",
-             "a flight has at most " + std::to_string(kMaxFlightFrames) + " frames");
+             limit_field,
+             "the last frame falls at " + std::to_string(frame_time(count - 1, flight.rate)) +
+                 " s, past the limit of " + std::to_string(int(kMaxFlightSeconds)) + " seconds");
     return flight;
 }
 
@@ -621,8 +628,8 @@ std::string write_flight(const Recording& recording) {
     for (const RecordedStep& r : recording.steps) {
         const FlightStep& step = r.step;
         out << "  - at: " << number_text(frame_time(r.frame, f.rate));
-        if (step.over > 0 && (step.kind == FlightStep::Ramp || step.kind == FlightStep::Drag ||
-                              (step.kind == FlightStep::Hold && !step.repeats)))
+        if (step.kind == FlightStep::Ramp ||
+            (step.over > 0 && (step.kind == FlightStep::Drag || (step.kind == FlightStep::Hold && !step.repeats))))
             out << "\n    over: " << number_text(step.over);
         out << "\n    ";
         switch (step.kind) {

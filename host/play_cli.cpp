@@ -287,7 +287,8 @@ int play_flight(const PlayOptions& options, std::ostream& out, std::ostream& err
     const size_t last = std::min(count - 1, size_t(std::floor(to * flight.rate + 1e-9 * flight.rate)));
 
     std::optional<Plot> plot;
-    if (options.plot || flight.plot)
+    // The flight's own plot where there is a folder for it.
+    if (options.plot || (flight.plot && !options.output.empty()))
         plot.emplace(options.plot ? *options.plot : *flight.plot,
                      options.plot ? "--plot " + *options.plot : flight.where({0, "plot"}) + *flight.plot,
                      flight,
@@ -427,7 +428,9 @@ int play_flight(const PlayOptions& options, std::ostream& out, std::ostream& err
         return 1;
     }
     if (checks) {
-        err << "checks: " << checks << (whole ? " passed" : " taken up to --to passed, or not reached") << "\n";
+        err << "checks: " << player.passed() << " passed";
+        if (player.passed() < checks) err << ", " << checks - player.passed() << " not reached before --to";
+        err << "\n";
     }
     return 0;
 }
@@ -482,9 +485,9 @@ int PlayCommand::run(std::ostream& out, std::ostream& err) {
             throw HostError("--scale " + std::to_string(scale_value_) + ": expected 0 < X <= 16");
         options.scale = scale_value_;
     }
-    if (options.output.empty() && (options.pictures || options.plot))
+    if (options.output.empty() && options.pictures)
         throw HostError("-o FOLDER: where do the frames go? (or --no-pictures)");
-    if (options.output.empty()) options.output = ".";
+    if (options.output.empty() && options.plot) throw HostError("-o FOLDER: where does the plot go?");
     // A bar only where someone watches it.
     options.progress = &err == &std::cerr && isatty(STDERR_FILENO);
     return play_flight(options, out, err);

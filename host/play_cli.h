@@ -14,7 +14,7 @@ namespace gaugehost {
 
 struct PlayOptions {
     std::string flight;
-    std::string output;  // folder for frames, animation and plot
+    std::string output;  // folder for frames, animation and plot; none: no pictures, no plot
     std::optional<double> from, to;
     std::string trace;  // JSON lines; "-" the standard output
     std::optional<std::string> plot;

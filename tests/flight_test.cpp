@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "error.h"
@@ -132,7 +133,8 @@ TEST(FlightFile, ErrorsNameTheFileLineAndField) {
         {"panel: p.cfg\ngauges: [Airspeed]\n", "f.yaml:2: gauges: a flight plays a panel or gauges, not both"},
         {"gauges: [Airspeed]\nduration: 20000\n", "f.yaml:2: duration: expected seconds from 0 to 14400"},
         {"gauges: [Airspeed]\nrate: 1000\nduration: 14000\n",
-         "f.yaml:1: duration: a flight has at most 1000000 frames"},
+         "f.yaml:1: duration: a flight lasts at most 14400 seconds and 1000000 frames"},
+        {"gauges: [Airspeed]\nrate: 0.3333\nduration: 14400\n", "f.yaml:1: duration: the last frame falls at 14401.44"},
         {"gauges: [Airspeed]\nsteps:\n  - set: {61: 1}\n", "f.yaml:3: steps[0].at: every step says when it starts"},
         {"gauges: [Airspeed]\nsteps:\n  - at: 1\n    set: {61: 1}\n    fail: 3\n",
          "f.yaml:5: steps[0].fail: one action a step; this one also has set"},
@@ -456,4 +458,19 @@ TEST(ExampleFlights, EachPlaysWithItsChecks) {
         EXPECT_NE(result.err.find("checks: " + std::to_string(checks) + " passed"), std::string::npos) << result.err;
     }
     EXPECT_GE(flights, 4u);
+}
+
+// The README's example flight reads as it is printed.
+TEST(FlightFile, TheReadmeExampleReads) {
+    std::ifstream in(SOURCE_DIR "/README.md");
+    std::stringstream readme;
+    readme << in.rdbuf();
+    const std::string text = readme.str();
+    const auto start = text.find("```yaml\nflight: ");
+    ASSERT_NE(start, std::string::npos);
+    const auto end = text.find("```\n", start + 8);
+    const gaugehost::Flight flight = parse(text.substr(start + 8, end - start - 8));
+    std::set<gaugehost::FlightStep::Kind> kinds;
+    for (const auto& step : flight.steps) kinds.insert(step.kind);
+    EXPECT_EQ(kinds.size(), 15u) << "one step of each kind";
 }
