@@ -93,10 +93,7 @@ TEST(Levers, AreasSendTheirEventsAndTheHostMovesTheControls) {
          {"--place", "Flaps_Lever", "--click", "0:30,80", "--click", "0:30,80", "--click", "0:30,80"},
          {{65758, 0}, {65758, 0}, {65758, 0}},
          2},
-        {"flaps in from half",
-         {"--place", "Flaps_Lever", "--set", "328=8000", "--click", "0:30,20"},
-         {{65759, 0}},
-         0},
+        {"flaps in from half", {"--place", "Flaps_Lever", "--set", "328=8000", "--click", "0:30,20"}, {{65759, 0}}, 0},
         {"brake set", {"--place", "Parking_Brake", "--click", "0:30,30"}, {{65752, 0}}, 1},
         {"brake released", {"--place", "Parking_Brake", "--set", "323=32767", "--click", "0:30,30"}, {{65752, 0}}, 0},
         // A click turns the wheel by a little over one rib, either way.
