@@ -282,7 +282,8 @@ uint32_t Host::element_list(int stage, Element*, uint32_t) {
 
 bool Host::click(size_t index, int x, int y, ClickKind kind) {
     Placed& p = live(index);
-    if (p.killed) return false;
+    // A gauge of a closed window is not on screen to be clicked.
+    if (p.killed || !windows_.shows(index)) return false;
     std::optional<PlacedArea> area;
     // A drag stays with the area the button went down on while that area
     // takes drags, as the pointer is captured: a lever follows the pointer

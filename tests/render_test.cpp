@@ -532,3 +532,29 @@ TEST(Render, ShippedPanelDrawsWhatItCanAndWarnsOfTheRest) {
     EXPECT_NE(result.err.find("panel.cfg:56: ident 'SIDE_PANEL'"), std::string::npos) << result.err;
     fs::remove_all(dir);
 }
+
+// A background that is there but no picture is left out like a missing
+// one, named at its own line; the window keeps its colour.
+TEST(Render, UndecodableBackgroundIsAWarning) {
+    const fs::path dir = temp_folder("undecodable");
+    std::ofstream(dir / "panel.cfg") << "[Window00]\nsize_mm=40,30\nbackground_color=10,20,30\n\nfile=bad.bmp\n"
+                                        "gauge00=Tervalin!Fire_Light, 0, 0\n";
+    std::ofstream(dir / "bad.bmp") << "BM this is no bitmap";
+    auto result = run_gaugehost(
+        {"render", "--module", TERVALIN_GAU, "--panel", (dir / "panel.cfg").string(), "-o", (dir / "out").string()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.err.find("panel.cfg:5: [Window00] file=bad.bmp: "), std::string::npos) << result.err;
+    Png png((dir / "out" / "window00.png").string());
+    ASSERT_TRUE(png.ok());
+    EXPECT_EQ(png.at(39, 29) & 0xFFFFFF, 0x0A141Eu);
+    result = run_gaugehost({"render",
+                            "--strict",
+                            "--module",
+                            TERVALIN_GAU,
+                            "--panel",
+                            (dir / "panel.cfg").string(),
+                            "-o",
+                            (dir / "out").string()});
+    EXPECT_EQ(result.status, 2);
+    fs::remove_all(dir);
+}
