@@ -48,6 +48,9 @@ public:
 
     // A map whose keys are all among `allowed`, each once.
     void keys(const YAML::Node& node, const std::string& field, std::initializer_list<const char*> allowed) {
+        keys(node, field, std::vector<const char*>(allowed));
+    }
+    void keys(const YAML::Node& node, const std::string& field, const std::vector<const char*>& allowed) {
         if (!node.IsMap()) fail(node, field, "expected a map of " + listed(allowed));
         std::set<std::string> seen;
         for (const auto& entry : node) {
@@ -141,7 +144,7 @@ public:
         return ref;
     }
 
-    static std::string listed(std::initializer_list<const char*> names) {
+    static std::string listed(const std::vector<const char*>& names) {
         std::string out;
         for (const char* n : names) out += (out.empty() ? "" : ", ") + std::string(n);
         return out;
@@ -316,26 +319,9 @@ FlightStep Reader::step(const YAML::Node& node, const std::string& field) {
     FlightStep step;
     step.source = source(node, field);
     if (!node.IsMap()) fail(node, field, "expected a step: at, an action, and over where it lasts");
-    keys(node,
-         field,
-         {"at",
-          "over",
-          "note",
-          "set",
-          "ramp",
-          "fail",
-          "clear",
-          "click",
-          "hold",
-          "drag",
-          "open",
-          "close",
-          "clock",
-          "advance",
-          "service",
-          "kill",
-          "sound_fault",
-          "expect"});
+    std::vector<const char*> allowed{"at", "over", "note"};
+    allowed.insert(allowed.end(), std::begin(kStepActions), std::end(kStepActions));
+    keys(node, field, allowed);
     if (!node["at"]) fail(node, field + ".at", "every step says when it starts (at: SECONDS)");
     step.at = seconds(node["at"], field + ".at", kMaxFlightSeconds);
     if (node["note"]) text(node["note"], field + ".note");
@@ -345,11 +331,11 @@ FlightStep Reader::step(const YAML::Node& node, const std::string& field) {
             if (!action.empty()) fail(node[name], field + "." + name, "one action a step; this one also has " + action);
             action = name;
         }
-    if (action.empty()) {
-        std::string names;
-        for (const char* n : kStepActions) names += (names.empty() ? "" : ", ") + std::string(n);
-        fail(node, field, "no action; expected one of " + names);
-    }
+    if (action.empty())
+        fail(node,
+             field,
+             "no action; expected one of " +
+                 listed(std::vector<const char*>(std::begin(kStepActions), std::end(kStepActions))));
     const YAML::Node value = node[action];
     const std::string at = field + "." + action;
     step.source = source(value, at);
