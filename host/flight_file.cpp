@@ -1,5 +1,6 @@
 #include "flight_file.h"
 
+#include <yaml-cpp/depthguard.h>
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
@@ -545,6 +546,9 @@ Flight parse_flight(const std::string& text, const std::string& path) {
     const YAML::Node root = [&] {
         try {
             return YAML::Load(text);
+        } catch (const YAML::DeepRecursion& e) {
+            throw HostError(path + ":" + std::to_string(e.mark.is_null() ? 1 : e.mark.line + 1) +
+                            ": not YAML the host reads: nested " + std::to_string(e.depth()) + " deep");
         } catch (const YAML::Exception& e) {
             throw HostError(path + ":" + std::to_string(e.mark.is_null() ? 1 : e.mark.line + 1) +
                             ": not YAML: " + e.msg);

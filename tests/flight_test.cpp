@@ -181,6 +181,17 @@ TEST(FlightFile, ErrorsNameTheFileLineAndField) {
     }
 }
 
+TEST(FlightFile, DeepNestingIsRefusedNotFollowed) {
+    const std::string deep = "gauges: " + std::string(3000, '[') + std::string(3000, ']') + "\n";
+    try {
+        parse(deep);
+        ADD_FAILURE() << "no error";
+    } catch (const gaugehost::HostError& e) {
+        EXPECT_NE(std::string(e.what()).find("f.yaml:1: not YAML the host reads: nested"), std::string::npos)
+            << e.what();
+    }
+}
+
 TEST(FlightFile, GaugeNamesResolveToOneInstance) {
     gaugehost::PlacedNames placed{{"Tervalin!Engine_N2", "1"}, {"Tervalin!Engine_N2", "2"}, {"Tervalin!Airspeed", {}}};
     struct Case {
