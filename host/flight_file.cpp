@@ -689,52 +689,41 @@ Recording record_scenario(const Scenario& scenario) {
     size_t frame = 0;
     bool frame_owed = true;
     for (const Action& action : scenario.actions) {
+        if (action.kind == Action::Frames) {
+            frame += size_t(action.count);
+            frame_owed = false;
+            continue;
+        }
+        // The action's fields carried over; each kind reads its own.
         FlightStep step;
         step.gauge.instance = action.instance;
         step.gauge.text = std::to_string(action.instance);
+        step.x = action.x;
+        step.y = action.y;
+        step.key = action.key;
+        step.code = action.code;
+        step.operation = action.operation;
         switch (action.kind) {
             case Action::Set:
                 step.kind = FlightStep::Set;
                 step.values.push_back({action.token, std::nullopt, action.value});
                 break;
-            case Action::Fail:
-            case Action::Clear:
-                step.kind = action.kind == Action::Fail ? FlightStep::Fail : FlightStep::Clear;
-                step.key = action.key;
-                break;
+            case Action::Fail: step.kind = FlightStep::Fail; break;
+            case Action::Clear: step.kind = FlightStep::Clear; break;
             case Action::Time:
                 step.kind = FlightStep::Clock;
                 step.simulation = action.value;
                 break;
-            case Action::Frames:
-                frame += size_t(action.count);
-                frame_owed = false;
-                continue;
-            case Action::Click:
-                step.kind = FlightStep::Click;
-                step.x = action.x;
-                step.y = action.y;
-                break;
+            case Action::Click: step.kind = FlightStep::Click; break;
             case Action::Hold:
                 step.kind = FlightStep::Hold;
-                step.x = action.x;
-                step.y = action.y;
                 step.repeats = action.count;
                 break;
-            case Action::Drag:
-                step.kind = FlightStep::Drag;
-                step.x = action.x;
-                step.y = action.y;
-                break;
-            case Action::Service:
-                step.kind = FlightStep::Service;
-                step.code = action.code;
-                break;
+            case Action::Drag: step.kind = FlightStep::Drag; break;
+            case Action::Service: step.kind = FlightStep::Service; break;
             case Action::Kill: step.kind = FlightStep::Kill; break;
-            case Action::SoundFault:
-                step.kind = FlightStep::SoundFault;
-                step.operation = action.operation;
-                break;
+            case Action::SoundFault: step.kind = FlightStep::SoundFault; break;
+            case Action::Frames: break;
         }
         if (action.kind != Action::Service && action.kind != Action::Kill && action.kind != Action::SoundFault)
             frame_owed = true;
