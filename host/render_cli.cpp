@@ -167,6 +167,105 @@ std::vector<std::pair<int32_t, double>> read_state_file(const std::string& path)
     return parse_state(read_text_file(path), path);
 }
 
+PanelLayout panel_layout(const PanelConfig& panel, std::vector<std::string>& modules, const Warn& warn) {
+    PanelLayout layout;
+    // Each module once, found by the first gauge that names it.
+    std::map<std::string, std::optional<std::string>> found;
+    std::set<std::string> loaded;
+    for (const std::string& path : modules) loaded.insert(lower(fs::path(path).stem().string()));
+    // Every window's gauges are placed; those of closed windows are
+    // connected when their window opens.
+    for (const PanelWindow& w : panel.windows) {
+        layout.windows.push_back({&w, {}, {}});
+        for (const PanelGauge& g : w.gauges) {
+            const std::string key = lower(g.module);
+            auto it = found.find(key);
+            if (it == found.end()) {
+                std::string looked;
+                it = found.emplace(key, find_module(g.module, modules, panel, &looked)).first;
+                if (!it->second)
+                    warn(panel.path + ":" + std::to_string(g.line) + ": " + g.module + "!" + g.gauge + ": module " +
+                         g.module + " is not installed (no " + g.module + ".gau among --module, nor in " + looked +
+                         "); not drawn");
+                else if (loaded.insert(key).second)
+                    modules.push_back(*it->second);
+            } else if (!it->second) {
+                warn(panel.path + ":" + std::to_string(g.line) + ": " + g.module + "!" + g.gauge + ": module " +
+                     g.module + " is not installed; not drawn");
+            }
+            if (it->second) layout.windows.back().gauges.push_back(&g);
+        }
+    }
+    if (layout.windows.empty()) throw HostError(panel.path + ": no window");
+    return layout;
+}
+
+std::vector<Placement> place_panel(Host& host, const PanelConfig& panel, PanelLayout& layout, const Warn& warn) {
+    // Gauges the loaded modules do not offer are left out, numbering the
+    // rest in file order.
+    std::vector<Placement> placements;
+    for (PanelLayout::Window& window : layout.windows) {
+        std::vector<const PanelGauge*> kept;
+        window.instances.clear();
+        for (const PanelGauge* g : window.gauges) {
+            const LoadedModule* module = nullptr;
+            for (const auto& m : host.modules())
+                if (lower(m->name()) == lower(g->module)) module = m.get();
+            if (module && module->find_gauge(g->gauge)) {
+                kept.push_back(g);
+                window.instances.push_back(placements.size());
+                placements.push_back({module->name() + "!" + g->gauge, g->parameters, window.window->visible});
+            } else {
+                warn(panel.path + ":" + std::to_string(g->line) + ": " + g->module + "!" + g->gauge + ": module " +
+                     g->module + " has no gauge '" + g->gauge + "'; not drawn");
+            }
+        }
+        window.gauges = std::move(kept);
+        if (window.window->ident_number)
+            host.windows().add(uint32_t(*window.window->ident_number), window.window->visible, window.instances);
+    }
+    return placements;
+}
+
+WindowScene window_scene(const Host& host, const PanelConfig& panel, const PanelLayout::Window& window,
+                         const Warn& warn) {
+    WindowScene scene;
+    std::optional<std::array<double, 2>> extent;
+    for (size_t i = 0; i < window.gauges.size(); ++i) {
+        const PanelGauge* g = window.gauges[i];
+        const size_t index = window.instances[i];
+        const auto size = host.size(index);
+        if (!size || size->width <= 0 || size->height <= 0)
+            throw HostError(panel.path + ":" + std::to_string(g->line) + ": " + g->module + "!" + g->gauge +
+                            ": the gauge has no root bitmap to draw");
+        const double w = g->width.value_or(size->width);
+        const double h = g->height.value_or(w * size->height / size->width);
+        scene.gauges.push_back({index, g->x, g->y, w, h});
+        if (!extent) extent = std::array<double, 2>{0, 0};
+        (*extent)[0] = std::max((*extent)[0], g->x + w);
+        (*extent)[1] = std::max((*extent)[1], g->y + h);
+    }
+    scene.picture = window_picture(panel, *window.window, warn, extent);
+    return scene;
+}
+
+OpenedPanel open_panel(Host& host, const std::string& panel, const std::string& state, const Warn& warn) {
+    OpenedPanel opened;
+    opened.config = read_panel_config(panel);
+    for (const std::string& warning : opened.config.warnings) warn(warning);
+    Scenario scenario;
+    opened.layout = panel_layout(opened.config, scenario.modules, warn);
+    prepare_host(host, scenario);
+    scenario.placements = place_panel(host, opened.config, opened.layout, warn);
+    for (Placement& placement : scenario.placements) placement.connect = true;
+    if (!state.empty()) scenario.initial_variables = read_state_file(state);
+    run_prepared(host, scenario);
+    host.frame();
+    for (const PanelLayout::Window& window : opened.layout.windows)
+        opened.windows.push_back(window_scene(host, opened.config, window, warn));
+    return opened;
+}
+
 RenderCommand::RenderCommand(CLI::App& app) : app_(&app) {
     panel_opt_ =
         app_->add_option("--panel",
@@ -184,11 +283,18 @@ RenderCommand::RenderCommand(CLI::App& app) : app_(&app) {
                      "the picture file (one picture) or folder (created if missing); default: the current folder")
         ->type_name("PATH");
     app_->add_option("--scale", scale_, "enlarge the pictures by this factor (default 1)")->type_name("X");
+    app_->add_option("--png-compression",
+                     png_compression_,
+                     "zlib level of the PNG files, 0 (none) to 9 (the smallest files, several times slower); default " +
+                         std::to_string(kFastPngCompression))
+        ->type_name("N");
     options_.emplace(*app_);
 }
 
 int RenderCommand::run(std::ostream& out, std::ostream& err) {
     if (!(scale_ > 0) || scale_ > 16) throw HostError("--scale " + std::to_string(scale_) + ": expected 0 < X <= 16");
+    if (png_compression_ < 0 || png_compression_ > 9)
+        throw HostError("--png-compression " + std::to_string(png_compression_) + ": expected 0 to 9");
 
     // What loads but cannot be drawn as written: a warning, or under
     // --strict the error that ends the command.
@@ -197,8 +303,7 @@ int RenderCommand::run(std::ostream& out, std::ostream& err) {
         err << "warning: " << message << "\n";
     };
     std::optional<PanelConfig> panel;
-    std::vector<Placement> panel_placements;
-    std::vector<std::pair<const PanelWindow*, std::vector<const PanelGauge*>>> windows;
+    PanelLayout layout;
     Scenario base = options_->scenario(*app_, {}, panel_.empty());
     if (panel_opt_->count() && panel_.empty()) throw HostError("--panel '': expected a panel.cfg file");
     if (state_opt_->count() && state_.empty()) throw HostError("--state '': expected a state file");
@@ -206,63 +311,13 @@ int RenderCommand::run(std::ostream& out, std::ostream& err) {
         if (!base.placements.empty()) throw HostError("--place cannot be combined with --panel " + panel_);
         panel = read_panel_config(panel_);
         for (const std::string& warning : panel->warnings) warn(warning);
-        // Each module once, found by the first gauge that names it.
-        std::map<std::string, std::optional<std::string>> found;
-        std::set<std::string> loaded;
-        for (const std::string& path : base.modules) loaded.insert(lower(fs::path(path).stem().string()));
-        // Every window's gauges are placed; those of closed windows are
-        // connected when their window opens.
-        for (const PanelWindow& w : panel->windows) {
-            windows.push_back({&w, {}});
-            for (const PanelGauge& g : w.gauges) {
-                const std::string key = lower(g.module);
-                auto it = found.find(key);
-                if (it == found.end()) {
-                    std::string looked;
-                    it = found.emplace(key, find_module(g.module, base.modules, *panel, &looked)).first;
-                    if (!it->second)
-                        warn(panel->path + ":" + std::to_string(g.line) + ": " + g.module + "!" + g.gauge +
-                             ": module " + g.module + " is not installed (no " + g.module +
-                             ".gau among --module, nor in " + looked + "); not drawn");
-                    else if (loaded.insert(key).second)
-                        base.modules.push_back(*it->second);
-                } else if (!it->second) {
-                    warn(panel->path + ":" + std::to_string(g.line) + ": " + g.module + "!" + g.gauge + ": module " +
-                         g.module + " is not installed; not drawn");
-                }
-                if (it->second) windows.back().second.push_back(&g);
-            }
-        }
-        if (windows.empty()) throw HostError(panel_ + ": no window");
+        layout = panel_layout(*panel, base.modules, warn);
     }
 
     Host host;
     Scenario scenario = base;
     prepare_host(host, scenario);
-    if (panel) {
-        // Gauges the loaded modules do not offer are left out, numbering the
-        // rest in file order.
-        for (auto& [window, gauges] : windows) {
-            std::vector<const PanelGauge*> kept;
-            std::vector<size_t> instances;
-            for (const PanelGauge* g : gauges) {
-                const LoadedModule* module = nullptr;
-                for (const auto& m : host.modules())
-                    if (lower(m->name()) == lower(g->module)) module = m.get();
-                if (module && module->find_gauge(g->gauge)) {
-                    kept.push_back(g);
-                    instances.push_back(panel_placements.size());
-                    panel_placements.push_back({module->name() + "!" + g->gauge, g->parameters, window->visible});
-                } else {
-                    warn(panel->path + ":" + std::to_string(g->line) + ": " + g->module + "!" + g->gauge + ": module " +
-                         g->module + " has no gauge '" + g->gauge + "'; not drawn");
-                }
-            }
-            gauges = std::move(kept);
-            if (window->ident_number) host.windows().add(uint32_t(*window->ident_number), window->visible, instances);
-        }
-        scenario = options_->scenario(*app_, panel_placements);
-    }
+    if (panel) scenario = options_->scenario(*app_, place_panel(host, *panel, layout, warn));
     if (!panel && scenario.placements.empty()) throw HostError("render: --place or --panel: nothing to draw");
     if (!state_.empty()) scenario.initial_variables = read_state_file(state_);
 
@@ -274,31 +329,13 @@ int RenderCommand::run(std::ostream& out, std::ostream& err) {
 
     std::vector<Picture> pictures;
     if (panel) {
-        size_t instance = 0;
-        for (const auto& [window, gauges] : windows) {
-            const bool open =
-                window->ident_number ? host.windows().is_open(uint32_t(*window->ident_number)) : window->visible;
-            if (!open) {
-                instance += gauges.size();
-                continue;
-            }
-            Picture picture;
-            std::optional<std::array<double, 2>> extent;
-            for (const PanelGauge* g : gauges) {
-                const size_t index = instance++;
-                const auto size = host.size(index);
-                if (!size || size->width <= 0 || size->height <= 0)
-                    throw HostError(panel->path + ":" + std::to_string(g->line) + ": " + g->module + "!" + g->gauge +
-                                    ": the gauge has no root bitmap to draw");
-                const double w = g->width.value_or(size->width);
-                const double h = g->height.value_or(w * size->height / size->width);
-                picture.gauges.push_back({index, g->x, g->y, w, h});
-                if (!extent) extent = std::array<double, 2>{0, 0};
-                (*extent)[0] = std::max((*extent)[0], g->x + w);
-                (*extent)[1] = std::max((*extent)[1], g->y + h);
-            }
-            picture.window = window_picture(*panel, *window, warn, extent);
-            pictures.push_back(std::move(picture));
+        for (const PanelLayout::Window& window : layout.windows) {
+            const bool open = window.window->ident_number
+                                  ? host.windows().is_open(uint32_t(*window.window->ident_number))
+                                  : window.window->visible;
+            if (!open) continue;
+            WindowScene scene = window_scene(host, *panel, window, warn);
+            pictures.push_back({std::move(scene.picture), std::move(scene.gauges), std::nullopt});
         }
         if (pictures.empty()) throw HostError(panel_ + ": no window is open");
     } else {
@@ -338,7 +375,7 @@ int RenderCommand::run(std::ostream& out, std::ostream& err) {
         Surface surface = picture.alone
                               ? renderer.render_gauge(*picture.alone, scale_)
                               : renderer.render_panel(window.width, window.height, background, picture.gauges, scale_);
-        write_png(surface.get(), path);
+        write_png(surface.get(), path, png_compression_);
         out << path << "\n";
         if (!out.flush()) throw HostError("cannot write the list of pictures to the standard output");
     }
