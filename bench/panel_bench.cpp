@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "element_kinds.h"
-#include "host_numbers.h"
 #include "host.h"
+#include "host_numbers.h"
 #include "panel_canvas.h"
 #include "render.h"
 #include "render_cli.h"
@@ -55,9 +55,8 @@ struct Scene {
     std::vector<std::pair<VariableToken, double>> cruise;
 
     Scene() {
-        panel = open_panel(host, kPanel, kState, [](const std::string& message) {
-            std::cerr << "warning: " << message << "\n";
-        });
+        panel = open_panel(
+            host, kPanel, kState, [](const std::string& message) { std::cerr << "warning: " << message << "\n"; });
         renderer = std::make_unique<Renderer>(host);
         for (const WindowScene& scene : panel.windows) {
             Renderer::Background background = scene.picture.background;

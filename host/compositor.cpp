@@ -1,8 +1,8 @@
 #include "compositor.h"
 
 #include <algorithm>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstring>
 
 #ifdef __SSE2__
@@ -196,9 +196,11 @@ void composite_row(uint32_t* row, int from, int to, int64_t u, int64_t v, int64_
             continue;
         }
         if constexpr (kPad) {
-            const int x0 = int(std::clamp<int64_t>(ix, 0, t.tw - 1)), x1 = int(std::clamp<int64_t>(ix + 1, 0, t.tw - 1));
+            const int x0 = int(std::clamp<int64_t>(ix, 0, t.tw - 1)),
+                      x1 = int(std::clamp<int64_t>(ix + 1, 0, t.tw - 1));
             if (!may_show(t, y0, x0, x1) && !may_show(t, y1, x0, x1)) continue;
-            tl = texel(t, x0, int(y0)), tr = texel(t, x1, int(y0)), bl = texel(t, x0, int(y1)), br = texel(t, x1, int(y1));
+            tl = texel(t, x0, int(y0)), tr = texel(t, x1, int(y0)), bl = texel(t, x0, int(y1)),
+            br = texel(t, x1, int(y1));
         } else if (!may_show(t, iy, ix, ix + 1) && !may_show(t, iy + 1, ix, ix + 1)) {
             continue;
         } else if (ix >= t.valid.x0 && ix + 1 < t.valid.x1 && iy >= t.valid.y0 && iy + 1 < t.valid.y1) {

@@ -31,7 +31,7 @@ PixelBox visible_box(cairo_surface_t* surface);
 PixelBox visible_box(const std::vector<RowSpan>& rows);
 
 struct Texture {
-    cairo_surface_t* surface = nullptr;  // ARGB32, premultiplied
+    cairo_surface_t* surface = nullptr;          // ARGB32, premultiplied
     const std::vector<RowSpan>* rows = nullptr;  // visible_rows of it
     PixelBox visible;                            // visible_box of it
     bool pad = false;                            // edge pixels carry on beyond its edges

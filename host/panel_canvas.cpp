@@ -1,12 +1,12 @@
 #include "panel_canvas.h"
 
+#include <pixman.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <tuple>
-
-#include <pixman.h>
 
 #include "compositor.h"
 #include "files.h"
@@ -143,7 +143,8 @@ Picture visible_part(Surface surface, int x, int y) {
     Picture picture;
     const PixelBox box = visible_box(surface.get());
     if (box.empty()) return picture;
-    const int width = cairo_image_surface_get_width(surface.get()), height = cairo_image_surface_get_height(surface.get());
+    const int width = cairo_image_surface_get_width(surface.get()),
+              height = cairo_image_surface_get_height(surface.get());
     if (box.x0 > 0 || box.y0 > 0 || box.x1 < width || box.y1 < height) {
         const cairo_format_t format = cairo_image_surface_get_format(surface.get());
         Surface part(cairo_image_surface_create(format, box.x1 - box.x0, box.y1 - box.y0));
@@ -153,10 +154,10 @@ Picture visible_part(Surface surface, int x, int y) {
             const int to_stride = cairo_image_surface_get_stride(part.get());
             cairo_surface_flush(part.get());
             for (int row = box.y0; row < box.y1; ++row)
-                std::memcpy(cairo_image_surface_get_data(part.get()) + size_t(row - box.y0) * to_stride,
-                            cairo_image_surface_get_data(surface.get()) + size_t(row) * from_stride +
-                                size_t(box.x0) * bytes,
-                            size_t(box.x1 - box.x0) * bytes);
+                std::memcpy(
+                    cairo_image_surface_get_data(part.get()) + size_t(row - box.y0) * to_stride,
+                    cairo_image_surface_get_data(surface.get()) + size_t(row) * from_stride + size_t(box.x0) * bytes,
+                    size_t(box.x1 - box.x0) * bytes);
             cairo_surface_mark_dirty(part.get());
             surface = std::move(part);
             x += box.x0;
@@ -212,12 +213,7 @@ class CanvasBitmaps : public DrawContext {
 public:
     CanvasBitmaps(Renderer& renderer, PanelCanvas::Slot& slot, const Placed& placed, cairo_surface_t* target,
                   pixman_image_t* target_view, const PixelRect& clip)
-        : renderer_(renderer),
-          slot_(slot),
-          placed_(placed),
-          target_(target),
-          target_view_(target_view),
-          clip_(clip) {}
+        : renderer_(renderer), slot_(slot), placed_(placed), target_(target), target_view_(target_view), clip_(clip) {}
     size_t index = 0;
 
     void paint(cairo_t* cr, uint32_t id, double x, double y) override {
@@ -242,8 +238,8 @@ public:
         // to that, the bitmap is only turned or shifted.
         cairo_matrix_t to_bitmap_from_device;
         cairo_matrix_multiply(&to_bitmap_from_device, &to_user, &to_bitmap);
-        const double det = to_bitmap_from_device.xx * to_bitmap_from_device.yy -
-                           to_bitmap_from_device.xy * to_bitmap_from_device.yx;
+        const double det =
+            to_bitmap_from_device.xx * to_bitmap_from_device.yy - to_bitmap_from_device.xy * to_bitmap_from_device.yx;
         const double scale = quantized(1 / std::sqrt(std::abs(det)));
         const double x_scale = 1 / to_bitmap_from_device.xx, y_scale = 1 / to_bitmap_from_device.yy;
         cairo_matrix_t to_texture;
@@ -391,8 +387,7 @@ const std::vector<PixelRect>& PanelCanvas::redraw() {
         const bool sized = size && size->width > 0 && size->height > 0 && !placed.killed;
         if (sized) {
             cairo_matrix_translate(&matrix, slot.placement.x, slot.placement.y);
-            cairo_matrix_scale(
-                &matrix, slot.placement.width / size->width, slot.placement.height / size->height);
+            cairo_matrix_scale(&matrix, slot.placement.width / size->width, slot.placement.height / size->height);
         }
         slot.next_layer_key.clear();
         slot.next_key.clear();
@@ -424,8 +419,7 @@ const std::vector<PixelRect>& PanelCanvas::redraw() {
         for (size_t i = 0; sized && i < elements.size() && i < placed.states.size(); ++i) {
             const ElementKind* kind = element_kind(elements[i]->kind);
             if (!kind || !shown(placed.states[i]) || !placed.bitmaps) continue;
-            if (const auto box = kind->extent(elements[i], placed.states[i], *placed.bitmaps))
-                bounds.add(matrix, *box);
+            if (const auto box = kind->extent(elements[i], placed.states[i], *placed.bitmaps)) bounds.add(matrix, *box);
         }
         const PixelRect extent = bounds.pixels(width_, height_);
         const PixelRect damage = unite(slot.extent, extent);

@@ -240,9 +240,9 @@ TEST(CanvasPanel, ExampleWindowsMatchOneDraw) {
                 canvases[w]->redraw();
                 gaugehost::Surface once = Renderer(host).render_panel(
                     window.picture.width, window.picture.height, background, window.gauges, scale);
-                expect_same_picture(compare(canvases[w]->surface(), once.get()),
-                                    window.picture.name + " scale " + std::to_string(scale) + " step " +
-                                        std::to_string(step));
+                expect_same_picture(
+                    compare(canvases[w]->surface(), once.get()),
+                    window.picture.name + " scale " + std::to_string(scale) + " step " + std::to_string(step));
             }
             // Climbing, turning, faster, the engines spooling up.
             for (const auto& [token, value] : std::vector<std::pair<int, double>>{
