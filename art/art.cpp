@@ -26,6 +26,17 @@ const std::vector<BitmapDrawing>& registered_bitmaps() {
     return registry();
 }
 
+Pictures::Pictures(std::initializer_list<Picture> rows) {
+    for (const Picture& row : rows)
+        register_bitmap({.module = "tervalin",
+                         .id = row.id,
+                         .width = row.width,
+                         .height = row.height,
+                         .depth = Depth::Palette8,
+                         .what = row.what,
+                         .draw = row.draw});
+}
+
 GaugeProbe::GaugeProbe(const std::string& gauge, std::optional<std::string> parameters) {
     if (!g_probe_host) throw gaugehost::HostError("no records module is loaded for " + gauge);
     index_ = g_probe_host->place(gauge, std::move(parameters));
@@ -40,12 +51,30 @@ gaugehost::Host& GaugeProbe::host() {
     return *g_probe_host;
 }
 
-std::optional<double> GaugeProbe::needle_angle(size_t element, const std::map<int32_t, double>& variables) {
+namespace {
+
+// Sets the variables, runs one frame of a placed gauge and returns it,
+// once its chain is known to reach `element`.
+const gaugehost::Placed& run_frame(size_t index, size_t element, const std::map<int32_t, double>& variables) {
     for (const auto& [token, value] : variables) g_probe_host->variables().set(token, value);
-    g_probe_host->update(index_);
-    const auto& states = g_probe_host->placed(index_).states;
-    if (element == 0 || element > states.size()) throw gaugehost::HostError("no element " + std::to_string(element));
-    return states[element - 1].angle;
+    g_probe_host->update(index);
+    const auto& placed = g_probe_host->placed(index);
+    if (element == 0 || element > placed.states.size())
+        throw gaugehost::HostError("no element " + std::to_string(element));
+    return placed;
+}
+
+}  // namespace
+
+std::optional<double> GaugeProbe::needle_angle(size_t element, const std::map<int32_t, double>& variables) {
+    return run_frame(index_, element, variables).states[element - 1].angle;
+}
+
+GaugeProbe::Point GaugeProbe::image_at(size_t element, const std::map<int32_t, double>& variables) {
+    const auto& placed = run_frame(index_, element, variables);
+    const Element* e = placed.instance->elements().at(element - 1);
+    const auto& state = placed.states[element - 1];
+    return {e->x + state.offset_x, e->y + state.offset_y};
 }
 
 GaugeProbe::Point GaugeProbe::point_at(size_t element, double angle_degrees, double radius) const {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -59,6 +60,20 @@ struct ArtBitmap {
     explicit ArtBitmap(BitmapDrawing drawing) { register_bitmap(std::move(drawing)); }
 };
 
+// One main-module bitmap (8-bit palette) as a row of a gauge's table of
+// pictures, which registers its rows at program start:
+//     static Pictures name{{{.id = ..., .width = ..., ...}, ...}};
+struct Picture {
+    uint32_t id = 0;
+    int width = 0;
+    int height = 0;
+    const char* what = "";
+    DrawFunction draw;
+};
+struct Pictures {
+    explicit Pictures(std::initializer_list<Picture> rows);
+};
+
 // Colours (0 ... 1 components).
 struct Colour {
     double r, g, b;
@@ -85,6 +100,10 @@ public:
         double x, y;
     };
     Point point_at(size_t element, double angle_degrees, double radius) const;
+    // Sets variables, runs one frame and returns where the image of the
+    // element at 1-based chain position `element` is drawn: its position
+    // plus a slider's offset.
+    Point image_at(size_t element, const std::map<int32_t, double>& variables = {});
     gaugehost::Host& host();
 
 private:

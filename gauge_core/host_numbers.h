@@ -34,9 +34,19 @@ inline constexpr VariableToken pitch = 78;                       // degrees, nos
 inline constexpr VariableToken bank = 80;                        // degrees, positive left wing down
 inline constexpr VariableToken heading = 84;                     // degrees
 inline constexpr VariableToken second_failure_indication = 279;  // nonzero while failed
-inline constexpr VariableToken normal_acceleration = 351;        // 1/624 g
-inline constexpr VariableToken selected_dme = 355;               // the DME the host reads, 1 or 2
-inline constexpr VariableToken battery_switch = 364;             // 0 off
+// Centre tank level, a fraction of its capacity with 8388608 full.
+inline constexpr VariableToken centre_tank_level = 289;
+inline constexpr VariableToken parking_brake = 323;   // 0 released ... 32767 set
+inline constexpr VariableToken flaps_handle = 328;    // 0 up ... 16383 full
+inline constexpr VariableToken flaps_position = 330;  // the flaps themselves, 0 ... 16383
+inline constexpr VariableToken gear_handle = 331;     // 0 up, 1 down
+// Gear leg extension, 0 up ... 16383 down.
+inline constexpr VariableToken nose_gear = 332;
+inline constexpr VariableToken left_gear = 333;
+inline constexpr VariableToken right_gear = 334;
+inline constexpr VariableToken normal_acceleration = 351;  // 1/624 g
+inline constexpr VariableToken selected_dme = 355;         // the DME the host reads, 1 or 2
+inline constexpr VariableToken battery_switch = 364;       // 0 off
 inline constexpr VariableToken beacon_lights = 368;
 inline constexpr VariableToken time_of_day = 557;  // seconds
 // Engines 1 and 2, each engine's run of ten: throttle and fuel lever as
@@ -73,6 +83,7 @@ inline constexpr VariableToken battery_voltage = 757;              // volts
 inline constexpr VariableToken start_bus_voltage = 759;
 inline constexpr VariableToken engine1_generator_voltage = 761;  // volts
 inline constexpr VariableToken engine2_generator_voltage = 763;  // volts
+inline constexpr VariableToken elevator_trim = 783;              // -1 ... 1
 inline constexpr VariableToken angle_of_attack = 789;            // radians
 inline constexpr VariableToken nav_gps_selection = 848;          // 0 NAV, 1 GPS
 inline constexpr VariableToken selected_heading = 855;           // degrees, the heading marker
@@ -92,6 +103,8 @@ inline constexpr KeyEvent toggle_smoke = 65559;
 inline constexpr KeyEvent toggle_strobe_lights = 65560;
 // The simulator's tool windows: ATC, kneeboard, map.
 inline constexpr KeyEvent toggle_atc_window = 65564;
+inline constexpr KeyEvent elevator_trim_down = 65607;
+inline constexpr KeyEvent elevator_trim_up = 65615;
 inline constexpr KeyEvent com1_whole_down = 65636;
 inline constexpr KeyEvent com1_whole_up = 65637;
 inline constexpr KeyEvent com1_fraction_down = 65638;
@@ -118,6 +131,9 @@ inline constexpr KeyEvent set_nav1_course = 65716;  // value: the course in whol
 inline constexpr KeyEvent set_nav2_course = 65717;
 inline constexpr KeyEvent toggle_panel_lights = 65750;
 inline constexpr KeyEvent toggle_landing_lights = 65751;
+inline constexpr KeyEvent toggle_parking_brake = 65752;
+inline constexpr KeyEvent flaps_step_down = 65758;  // one detent further out
+inline constexpr KeyEvent flaps_step_up = 65759;    // one detent further in
 inline constexpr KeyEvent select_dme1 = 65787;
 inline constexpr KeyEvent select_dme2 = 65788;
 // Throttle and fuel-lever settings, the position x 16384 as the value.
@@ -132,6 +148,8 @@ inline constexpr KeyEvent set_selected_heading = 66042;  // value: the heading i
 // The clock's time of day: the hour (0 ... 23), then the minute (0 ... 59).
 inline constexpr KeyEvent clock_hours_set = 66044;
 inline constexpr KeyEvent clock_minutes_set = 66045;
+inline constexpr KeyEvent gear_up = 66079;
+inline constexpr KeyEvent gear_down = 66080;
 inline constexpr KeyEvent toggle_beacon_lights = 66239;
 inline constexpr KeyEvent toggle_battery = 66241;
 inline constexpr KeyEvent toggle_converter = 66293;
@@ -169,6 +187,7 @@ namespace failure {
 
 inline constexpr uint32_t listed_two = 2;  // bound by several dials, changes nothing
 inline constexpr uint32_t pitot_static = 3;
+inline constexpr uint32_t com_radios = 9;
 inline constexpr uint32_t nav1_receiver = 14;
 inline constexpr uint32_t nav2_receiver = 15;
 inline constexpr uint32_t electrical = 20;  // no power

@@ -3,6 +3,7 @@
 // the simulator would.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "events.h"
 #include "host_numbers.h"
@@ -87,6 +88,18 @@ TimeOfDay split_time_of_day(double clock) {
 
 double join_time_of_day(const TimeOfDay& t) {
     return t.hour * 3600.0 + t.minute * 60.0 + t.seconds;
+}
+
+// The flap handle's detents, up to full. A step goes from the detent the
+// handle is at (or the nearest one) to the next, stopping at the ends.
+void flaps_detent_step(VariableStore& variables, int step) {
+    constexpr double kDetents[] = {0, 8192, 16383};
+    constexpr int kCount = int(std::size(kDetents));
+    const double v = variables.number(token::flaps_handle);
+    int nearest = 0;
+    for (int i = 1; i < kCount; ++i)
+        if (std::isfinite(v) && std::abs(v - kDetents[i]) < std::abs(v - kDetents[nearest])) nearest = i;
+    variables.set(token::flaps_handle, kDetents[std::clamp(nearest + step, 0, kCount - 1)]);
 }
 
 }  // namespace
@@ -338,6 +351,35 @@ EventEffects EventEffects::standard() {
         for (const Set& s : levers)
             effects.add(s.event, [token = s.token](EffectContext& c, uint32_t value) {
                 c.variables.set(token, double(value) / kFullTravel);
+            });
+    }
+
+    // Levers and trim: the gear lever is set up (0) or down (1), the legs
+    // follow it in the host's gear model while time passes; the flap handle
+    // steps one detent in or out; the parking brake toggles between
+    // released and set; the trim moves by a small step a click, within
+    // its travel (400 clicks from stop to stop, a little over one rib of
+    // the wheel each).
+    {
+        effects.add(event::gear_up, [](EffectContext& c, uint32_t) { c.variables.set(token::gear_handle, 0); });
+        effects.add(event::gear_down, [](EffectContext& c, uint32_t) { c.variables.set(token::gear_handle, 1); });
+        effects.add(event::flaps_step_up, [](EffectContext& c, uint32_t) { flaps_detent_step(c.variables, -1); });
+        effects.add(event::flaps_step_down, [](EffectContext& c, uint32_t) { flaps_detent_step(c.variables, +1); });
+        constexpr double kBrakeSet = 32767;
+        effects.add(event::toggle_parking_brake, [](EffectContext& c, uint32_t) {
+            c.variables.set(token::parking_brake, c.variables.number(token::parking_brake) > 0 ? 0 : kBrakeSet);
+        });
+        constexpr double kTrimStep = 0.005;
+        struct TrimStep {
+            KeyEvent event;
+            double step;
+        };
+        constexpr TrimStep trims[] = {{event::elevator_trim_down, -kTrimStep}, {event::elevator_trim_up, +kTrimStep}};
+        for (const TrimStep& t : trims)
+            effects.add(t.event, [t](EffectContext& c, uint32_t) {
+                double v = c.variables.number(token::elevator_trim);
+                if (!std::isfinite(v)) v = 0;
+                c.variables.set(token::elevator_trim, std::clamp(v + t.step, -1.0, 1.0));
             });
     }
 

@@ -276,8 +276,18 @@ uint32_t Host::element_list(int stage, Element*, uint32_t) {
 
 bool Host::click(size_t index, int x, int y, ClickKind kind) {
     Placed& p = live(index);
-    if (p.killed) return false;
-    const auto area = hit_test(p.instance->mouse_areas(), size(index), x, y, kind);
+    // A gauge of a closed window is not on screen to be clicked.
+    if (p.killed || !windows_.shows(index)) return false;
+    std::optional<PlacedArea> area;
+    // A drag stays with the area the button went down on while that area
+    // takes drags, as the pointer is captured: a lever follows the pointer
+    // past the ends of its slot.
+    if (kind == ClickKind::Drag && p.drag_area)
+        for (const PlacedArea& placed : place_areas(p.instance->mouse_areas(), size(index)))
+            if (placed.index == *p.drag_area) area = placed;
+    if (!area) area = hit_test(p.instance->mouse_areas(), size(index), x, y, kind);
+    if (kind != ClickKind::Repeat)
+        p.drag_area = area && area_takes(*area->area, ClickKind::Drag) ? std::optional(area->index) : std::nullopt;
     if (!area) return false;
     MouseArea& entry = *area->area;
     if (entry.callback) {

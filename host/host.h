@@ -27,6 +27,9 @@ struct Placed {
     uintptr_t module_handle = 0;
     std::vector<ElementState> states;  // one per element, in chain order
     bool killed = false;
+    // The mouse-list entry that took the last press or drag, while it
+    // takes drags: later drags go to it wherever the pointer is.
+    std::optional<size_t> drag_area;
 };
 
 class Host {
@@ -65,7 +68,9 @@ public:
     void update(size_t index);
 
     // A click at a pixel of the instance's root bitmap. Returns whether an
-    // area took it.
+    // area took it. A press or drag on an area that takes drags captures
+    // the pointer: drags go on to that area, in its own coordinates, even
+    // outside it, until the next press.
     bool click(size_t index, int x, int y, ClickKind kind = ClickKind::Press);
     // A press, then repeats while held (to the pressed area only, if it
     // takes repeats).

@@ -133,9 +133,43 @@ void step_electrics(VariableStore& variables, double) {
     variables.set(token::bus_voltage, bus);
 }
 
+// ---------------------------------------------------------------------------
+// Gear and flaps: each gear leg (0 up ... 16383 down) travels toward the
+// gear lever (down while above 0) in kGearTravelTime; the flaps follow
+// their handle at a steady rate, a full travel in kFlapsTravelTime.
+
+constexpr double kFullExtension = 16383;
+constexpr double kGearTravelTime = 6;   // seconds, up to down
+constexpr double kFlapsTravelTime = 8;  // seconds, up to full
+
+// `value` moved toward `target` by at most `rate` x `seconds`; a value that
+// is no number starts from the target's far end.
+double travel(double value, double target, double rate, double seconds) {
+    if (!std::isfinite(value)) value = target > 0 ? 0 : kFullExtension;
+    const double most = rate * seconds;
+    // Within a step (give or take rounding over the steps): there.
+    if (std::abs(target - value) <= most * (1 + 1e-9)) return target;
+    return value + (target > value ? most : -most);
+}
+
+void step_gear(VariableStore& variables, double seconds) {
+    const double lever = variables.number(token::gear_handle);
+    const double target = lever > 0 ? kFullExtension : 0;
+    for (VariableToken leg : {token::nose_gear, token::left_gear, token::right_gear})
+        variables.set(leg, travel(variables.number(leg), target, kFullExtension / kGearTravelTime, seconds));
+}
+
+void step_flaps(VariableStore& variables, double seconds) {
+    const double target = std::clamp(finite_or(variables.number(token::flaps_handle), 0), 0.0, kFullExtension);
+    variables.set(token::flaps_position,
+                  travel(variables.number(token::flaps_position), target, kFullExtension / kFlapsTravelTime, seconds));
+}
+
 constexpr HostModel kModels[] = {
     {"engines", step_engines},
     {"electrics", step_electrics},
+    {"gear", step_gear},
+    {"flaps", step_flaps},
 };
 
 }  // namespace

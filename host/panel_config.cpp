@@ -157,8 +157,10 @@ struct Parser {
         if (key.compare(0, 5, "gauge") == 0 && key.size() > 5) return gauge_entry(w, name, value);
         if (key == "file") {
             if (!value.empty()) w.file = value;
+            w.file_lines[value] = line;
         } else if (const auto width = file_variant(key)) {
             if (!value.empty()) w.file_variants[*width] = value;
+            w.file_lines[value] = line;
         } else if (key == "size_mm") {
             const auto f = split(value, ',');
             const bool sized = f.size() == 1 || f.size() == 2;

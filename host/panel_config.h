@@ -50,6 +50,8 @@ struct PanelWindow {
     // file_1024=, file_1280=, ...: backgrounds by the screen width they
     // were drawn for.
     std::map<int, std::string> file_variants;
+    // The line of each background's key, by file name, for messages.
+    std::map<std::string, int> file_lines;
     std::optional<PanelSize> size;
     bool visible = true;
     std::string ident;                // as written

@@ -23,6 +23,16 @@ void PanelWindows::set_open(uint32_t ident, bool open) {
     window.open = open;
 }
 
+bool PanelWindows::shows(size_t instance) const {
+    bool placed = false;
+    for (const auto& [ident, window] : windows_)
+        if (std::find(window.instances.begin(), window.instances.end(), instance) != window.instances.end()) {
+            if (window.open) return true;
+            placed = true;
+        }
+    return !placed;
+}
+
 std::set<uint32_t> PanelWindows::closed() const {
     std::set<uint32_t> out;
     for (const auto& [ident, window] : windows_)

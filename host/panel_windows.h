@@ -28,6 +28,9 @@ public:
     void set_open(uint32_t ident, bool open);
     void toggle(uint32_t ident) { set_open(ident, !is_open(ident)); }
     const std::map<uint32_t, Window>& all() const { return windows_; }
+    // Whether an instance is on screen: placed on no window, or on one
+    // that is open.
+    bool shows(size_t instance) const;
     std::set<uint32_t> closed() const;
 
     // The windows that went from closed to open since the last call, in

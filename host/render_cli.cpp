@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <ostream>
@@ -67,7 +68,38 @@ struct Picture {
     WindowPicture window;  // name, size and background
     std::vector<GaugePlacement> gauges;
     std::optional<size_t> alone;  // one gauge at its own size
+    bool tool = false;            // a tool window's placeholder
 };
+
+// The simulator's own tool windows (map, kneeboard, ATC) are not ours to
+// draw: an open one is a plain placeholder with its name.
+constexpr double kToolWidth = 320, kToolHeight = 200;
+
+Surface tool_placeholder(const std::string& name, double scale) {
+    Surface surface = new_surface(int(std::lround(kToolWidth * scale)), int(std::lround(kToolHeight * scale)));
+    cairo_t* cr = cairo_create(surface.get());
+    cairo_scale(cr, scale, scale);
+    cairo_set_source_rgb(cr, 0.20, 0.22, 0.26);
+    cairo_paint(cr);
+    cairo_set_source_rgb(cr, 0.55, 0.58, 0.62);
+    cairo_set_line_width(cr, 2);
+    cairo_rectangle(cr, 6, 6, kToolWidth - 12, kToolHeight - 12);
+    cairo_stroke(cr);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    auto centred = [&](const std::string& text, double y, double size) {
+        cairo_set_font_size(cr, size);
+        cairo_text_extents_t e;
+        cairo_text_extents(cr, text.c_str(), &e);
+        cairo_move_to(cr, (kToolWidth - e.width) / 2 - e.x_bearing, y);
+        cairo_show_text(cr, text.c_str());
+    };
+    cairo_set_source_rgb(cr, 0.90, 0.90, 0.86);
+    centred(upper(name), 96, 28);
+    cairo_set_source_rgb(cr, 0.70, 0.72, 0.74);
+    centred("the simulator's own window", 130, 13);
+    cairo_destroy(cr);
+    return surface;
+}
 
 }  // namespace
 
@@ -83,6 +115,12 @@ WindowPicture window_picture(const PanelConfig& panel, const PanelWindow& window
         picture.background.b = c[2] / 255.0;
     }
     const std::string at = panel.path + ":" + std::to_string(window.line) + ": [" + window.section + "] ";
+    // Where a background's key stands, for what is wrong with that file.
+    auto at_file = [&](const std::string& name) {
+        const auto line = window.file_lines.find(name);
+        return panel.path + ":" + std::to_string(line != window.file_lines.end() ? line->second : window.line) + ": [" +
+               window.section + "] ";
+    };
     const fs::path folder = fs::path(panel.path).parent_path();
     const std::vector<std::string> files = background_files(window);
     std::optional<std::string> chosen;
@@ -94,19 +132,20 @@ WindowPicture window_picture(const PanelConfig& panel, const PanelWindow& window
         }
     }
     if (!files.empty() && !chosen)
-        warn(at + "file=" + files.front() + ": " + (folder / files.front()).string() +
+        warn(at_file(files.front()) + "file=" + files.front() + ": " + (folder / files.front()).string() +
              ": no such file; the window is drawn on its background colour");
+    // A background that cannot be read or decoded is left out the same way.
     if (chosen) {
-        const std::string where = at + "file=" + *chosen + ": ";
-        std::vector<uint8_t> bytes;
-        try {
-            bytes = read_file((folder / *chosen).string(), kMaxPictureFileBytes);
-        } catch (const HostError& e) {
-            throw HostError(where + e.what());
-        }
+        const std::string where = at_file(*chosen) + "file=" + *chosen + ": ";
         std::string why;
-        picture.background_image = decode_picture(bytes, &why);
-        if (!picture.background_image) throw HostError(where + "not a PNG or BMP picture the host draws (" + why + ")");
+        try {
+            const std::vector<uint8_t> bytes = read_file((folder / *chosen).string(), kMaxPictureFileBytes);
+            picture.background_image = decode_picture(bytes, &why);
+            if (!picture.background_image) why = "not a PNG or BMP picture the host draws (" + why + ")";
+        } catch (const HostError& e) {
+            why = e.what();
+        }
+        if (!picture.background_image) warn(where + why + "; the window is drawn on its background colour");
     }
     const Image* image = picture.background_image ? &*picture.background_image : nullptr;
     if (window.size && window.size->height) {
@@ -337,7 +376,14 @@ int RenderCommand::run(std::ostream& out, std::ostream& err) {
             WindowScene scene = window_scene(host, *panel, window, warn);
             pictures.push_back({std::move(scene.picture), std::move(scene.gauges), std::nullopt});
         }
-        if (pictures.empty()) throw HostError(panel_ + ": no window is open");
+        for (const std::string& tool : host.windows().tools()) {
+            Picture picture;
+            picture.window.name = tool;
+            picture.tool = true;
+            pictures.push_back(std::move(picture));
+            err << "note: the " << tool << " window is open: drawn as a placeholder, " << tool << ".png\n";
+        }
+        if (pictures.empty()) err << "note: " << panel_ << ": no window is open at the end: no picture\n";
     } else {
         std::map<std::string, int> uses;
         for (const Placement& p : scenario.placements) ++uses[p.name];
@@ -372,7 +418,8 @@ int RenderCommand::run(std::ostream& out, std::ostream& err) {
         // The image is pointed at here, where it no longer moves.
         Renderer::Background background = window.background;
         background.image = window.background_image ? &*window.background_image : nullptr;
-        Surface surface = picture.alone
+        Surface surface = picture.tool ? tool_placeholder(window.name, scale_)
+                          : picture.alone
                               ? renderer.render_gauge(*picture.alone, scale_)
                               : renderer.render_panel(window.width, window.height, background, picture.gauges, scale_);
         write_png(surface.get(), path, png_compression_);

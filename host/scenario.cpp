@@ -272,8 +272,10 @@ void run_prepared(Host& host, const Scenario& scenario) {
     for (const Placement& placement : scenario.placements)
         placed.push_back(host.place(placement.name, placement.parameters));
     for (size_t index : placed) host.install(index);
+    // A window an installing gauge closed connects its gauges only when it
+    // opens again.
     for (size_t i = 0; i < placed.size(); ++i)
-        if (scenario.placements[i].connect) host.connect(placed[i]);
+        if (scenario.placements[i].connect && host.windows().shows(placed[i])) host.connect(placed[i]);
 
     bool frame_owed = true;
     for (const Action& action : scenario.actions) {

@@ -92,6 +92,21 @@ TEST(Chronometer, ChronographStartsStopsAndResets) {
         {"the clock set back while running",
          {"--time", "100", "--frames", "1", "--click", click(kCrown), "--time", "50"},
          -50},
+        // One reading that is no number is passed over; the count carries on.
+        {"a time that is no number while running",
+         {"--time",
+          "100",
+          "--frames",
+          "1",
+          "--click",
+          click(kCrown),
+          "--time",
+          "nan",
+          "--frames",
+          "1",
+          "--time",
+          "130"},
+         30},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

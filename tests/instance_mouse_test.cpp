@@ -175,8 +175,13 @@ TEST_F(Instances, RepeatsAndDragsReachOnlyTheAreasThatTakeThem) {
     host.hold(a, 70, 5, 3);
     EXPECT_EQ(host.events().size(), before + 1);
     EXPECT_TRUE(host.click(a, 70, 5, ClickKind::Drag));
-    EXPECT_FALSE(host.click(a, 35, 70, ClickKind::Drag));
     EXPECT_EQ(host.events().back().id, 66000u);
+    // The pointer stays with the area it went down on, wherever it moves ...
+    EXPECT_TRUE(host.click(a, 35, 70, ClickKind::Drag));
+    EXPECT_EQ(host.events().size(), before + 3);
+    // ... until the next press: the knob area there takes no drags.
+    host.click(a, 35, 70);
+    EXPECT_FALSE(host.click(a, 35, 70, ClickKind::Drag));
 }
 
 TEST_F(Instances, MalformedDefinitionsAreRefusedWithTheGaugeName) {

@@ -88,19 +88,32 @@ TEST(PanelWindows, ProbeListsWindowsAndToolWindows) {
 TEST(PanelWindows, RenderDrawsTheWindowsOpenAtTheEnd) {
     const fs::path dir = fs::temp_directory_path() / ("gaugehost_windows_" + std::to_string(getpid()));
     fs::create_directories(dir);
-    std::ofstream(dir / "panel.cfg") << "[Window Titles]\nWindow00=Main\nWindow01=Radios\n"
+    // Instances: 0 the radios button, 1 a button closing the main panel, 2
+    // the map button, 3 the NAV1 head, 4 a radios button on a closed window.
+    std::ofstream(dir / "panel.cfg") << "[Window Titles]\nWindow00=Main\nWindow01=Radios\nWindow02=Compass\n"
                                         "[Window00]\nsize_mm=100,40\nident=MAIN_PANEL\n"
                                         "gauge00=Tervalin!Radios_Toggle, 0, 0, 19, 19, t50\n"
+                                        "gauge01=Tervalin!Close_Subpanel, 20, 0, 19, 19, c0\n"
+                                        "gauge02=Tervalin!Map_Toggle, 40, 0, 12, 12\n"
                                         "[Window01]\nsize_mm=155,153\nvisible=0\nident=RADIO_STACK_PANEL\n"
-                                        "gauge00=Tervalin!Tervalin_NAV1, 0, 0\n";
+                                        "gauge00=Tervalin!Tervalin_NAV1, 0, 0\n"
+                                        "[Window02]\nsize_mm=40,40\nvisible=0\nident=COMPASS_PANEL\n"
+                                        "gauge00=Tervalin!Radios_Toggle, 0, 0, 19, 19, t50\n";
     struct Case {
         std::vector<std::string> clicks;
         std::string listed;
+        std::string note;  // on the standard error
     };
     const Case cases[] = {
-        {{}, "main.png\n"},
-        {{"--click", "0:8,8"}, "main.png\nradios.png\n"},
-        {{"--click", "0:8,8", "--click", "0:8,8"}, "main.png\n"},
+        {{}, "main.png\n", ""},
+        {{"--click", "0:8,8"}, "main.png\nradios.png\n", ""},
+        {{"--click", "0:8,8", "--click", "0:8,8"}, "main.png\n", ""},
+        // A gauge of a closed window is not on screen: the click goes nowhere.
+        {{"--click", "4:8,8"}, "main.png\n", ""},
+        // Every window closed is a state like any other: no picture, no error.
+        {{"--click", "1:8,8"}, "", "no window is open at the end"},
+        // The map opens as a placeholder of the simulator's own window.
+        {{"--click", "2:6,6"}, "main.png\nmap.png\n", "the map window is open"},
     };
     for (const Case& c : cases) {
         fs::remove_all(dir / "out");
@@ -113,6 +126,7 @@ TEST(PanelWindows, RenderDrawsTheWindowsOpenAtTheEnd) {
         for (size_t at; (at = listed.find((dir / "out").string() + "/")) != std::string::npos;)
             listed.erase(at, (dir / "out").string().size() + 1);
         EXPECT_EQ(listed, c.listed) << c.clicks.size();
+        EXPECT_NE(result.err.find(c.note), std::string::npos) << result.err;
     }
     fs::remove_all(dir);
 }

@@ -1,6 +1,7 @@
 // `gaugehost render` and panel.cfg: pictures of the built module's gauges
 // (needle along its direction, hidden elements not drawn, a drum window
-// showing its cell), panel windows, and the errors a user meets.
+// showing its cell, a needle on the marks of its face, lamps that light),
+// panel windows, and the errors a user meets.
 #include "render.h"
 
 #include <cairo.h>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 
 #include "error.h"
@@ -258,6 +260,65 @@ TEST(Render, SmallRadioHeadsShowOneClearDecimalPointAndClearLabels) {
         EXPECT_EQ(bright_in(png, 112, 138, 81, 85), 0) << gauge;
     }
     fs::remove_all(dir);
+}
+
+TEST(Render, FuelNeedleMeetsTheMarksOfItsTable) {
+    // The needle (pivot (150, 150), 112 long) lies along the direction of
+    // each of its table's points, and the face's mark for that level lies
+    // just past its tip; half-way to the next minor mark the face is dark.
+    struct Case {
+        double level, x, y;
+    };
+    const Case cases[] = {{0, 45, 212}, {4026532.8, 150, 40}, {8388610, 259, 206}};
+    gaugehost::Host host;
+    host.load_module(TERVALIN_GAU);
+    const size_t index = host.place("Fuel_Quantity", std::nullopt);
+    host.install(index);
+    for (const Case& c : cases) {
+        host.variables().set(289, c.level);
+        host.frame();
+        Png png(gaugehost::Renderer(host).render_gauge(index, 1));
+        const double angle = std::atan2(c.x - 150, 150 - c.y) * 180 / M_PI;
+        EXPECT_GT(along(png, 150, 150, angle, 50, 105), 170) << c.level << ": the needle";
+        EXPECT_GT(along(png, 150, 150, angle, 115, 126), 170) << c.level << ": the mark";
+        for (double off : {-5.0, 5.0})
+            EXPECT_LT(along(png, 150, 150, angle + off, 115, 126), 80) << c.level << " off by " << off;
+    }
+}
+
+TEST(Render, LampsLightBrighterThanTheyShowDark) {
+    struct Case {
+        const char* gauge;
+        std::map<int32_t, double> dark, lit;
+    };
+    const Case cases[] = {
+        {"Tank_Warning_Light_Center", {{290, 400}, {289, 8388608}}, {{290, 400}, {289, 0}}},
+        {"Tank_Warning_Light_Left_Main", {{292, 100}, {291, 8388608}}, {{292, 100}, {291, 0}}},
+        {"Smoke_Light_Green", {{15, 0}}, {{15, 1}}},
+        {"Smoke_Light_Red", {{15, 0}}, {{15, 1}}},
+        {"Smoke_Light_White", {{15, 0}}, {{15, 1}}},
+    };
+    // Mean brightness over the lamp's middle half.
+    auto glow = [](const Png& png) {
+        double sum = 0;
+        int n = 0;
+        for (int y = png.height() / 4; y < png.height() * 3 / 4; ++y)
+            for (int x = png.width() / 4; x < png.width() * 3 / 4; ++x, ++n) sum += png.brightness(x, y);
+        return sum / n;
+    };
+    for (const Case& c : cases) {
+        gaugehost::Host host;
+        host.load_module(TERVALIN_GAU);
+        const size_t index = host.place(c.gauge, std::nullopt);
+        host.install(index);
+        double seen[2];
+        for (int lit = 0; lit < 2; ++lit) {
+            for (const auto& [token, value] : lit ? c.lit : c.dark) host.variables().set(token, value);
+            host.frame();
+            seen[lit] = glow(Png(gaugehost::Renderer(host).render_gauge(index, 1)));
+        }
+        EXPECT_GT(seen[1], seen[0] + 60) << c.gauge;
+    }
 }
 
 TEST(Render, PanelWindowsBecomePictures) {
@@ -532,5 +593,31 @@ TEST(Render, ShippedPanelDrawsWhatItCanAndWarnsOfTheRest) {
     result = run_gaugehost({"render", "--strict", "--module", TERVALIN_GAU, "--panel", panel, "-o", dir.string()});
     EXPECT_EQ(result.status, 2);
     EXPECT_NE(result.err.find("panel.cfg:56: ident 'SIDE_PANEL'"), std::string::npos) << result.err;
+    fs::remove_all(dir);
+}
+
+// A background that is there but no picture is left out like a missing
+// one, named at its own line; the window keeps its colour.
+TEST(Render, UndecodableBackgroundIsAWarning) {
+    const fs::path dir = temp_folder("undecodable");
+    std::ofstream(dir / "panel.cfg") << "[Window00]\nsize_mm=40,30\nbackground_color=10,20,30\n\nfile=bad.bmp\n"
+                                        "gauge00=Tervalin!Fire_Light, 0, 0\n";
+    std::ofstream(dir / "bad.bmp") << "BM this is no bitmap";
+    auto result = run_gaugehost(
+        {"render", "--module", TERVALIN_GAU, "--panel", (dir / "panel.cfg").string(), "-o", (dir / "out").string()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.err.find("panel.cfg:5: [Window00] file=bad.bmp: "), std::string::npos) << result.err;
+    Png png((dir / "out" / "window00.png").string());
+    ASSERT_TRUE(png.ok());
+    EXPECT_EQ(png.at(39, 29) & 0xFFFFFF, 0x0A141Eu);
+    result = run_gaugehost({"render",
+                            "--strict",
+                            "--module",
+                            TERVALIN_GAU,
+                            "--panel",
+                            (dir / "panel.cfg").string(),
+                            "-o",
+                            (dir / "out").string()});
+    EXPECT_EQ(result.status, 2);
     fs::remove_all(dir);
 }

@@ -131,12 +131,15 @@ TEST(BadInput, PanelAndStateFilesAreRefusedWithOneLine) {
     struct Case {
         std::string panel;  // written to p.cfg
         std::string message;
+        // A background the host cannot draw is a warning, the window drawn
+        // on its colour; --strict makes it the error.
+        bool strict = false;
     };
     const Case cases[] = {
-        {window + "file=folder\n" + gauge, "file=folder: " + (dir / "folder").string() + ": is a folder"},
-        {window + "file=/dev/zero\n" + gauge, "/dev/zero: not a regular file"},
-        {window + "file=wide.png\n" + gauge, "40000 x 1 pixels, more than the host draws"},
-        {window + "file=huge.bmp\n" + gauge, "40000 x 30000 pixels, more than the host draws"},
+        {window + "file=folder\n" + gauge, "file=folder: " + (dir / "folder").string() + ": is a folder", true},
+        {window + "file=/dev/zero\n" + gauge, "/dev/zero: not a regular file", true},
+        {window + "file=wide.png\n" + gauge, "40000 x 1 pixels, more than the host draws", true},
+        {window + "file=huge.bmp\n" + gauge, "40000 x 30000 pixels, more than the host draws", true},
         {"[Window00]\nsize_mm=20000,20000\n" + gauge, "p.cfg:2: size_mm '20000,20000': more than 16384"},
         {window + "gauge00=Tervalin!Airspeed, 0, 0, 1e9, 10\n", "p.cfg:3: gauge00: width '1e9' is beyond"},
         {window + "gauge00=../Tervalin!Airspeed, 0, 0\n", "p.cfg:3: gauge00: module '../Tervalin' must be a plain"},
@@ -146,9 +149,18 @@ TEST(BadInput, PanelAndStateFilesAreRefusedWithOneLine) {
     };
     for (const Case& c : cases) {
         write(dir / "p.cfg", c.panel);
-        expect_one_line_error(
-            run_gaugehost({"render", "--module", kTervalin, "--panel", (dir / "p.cfg").string(), "-o", dir.string()}),
-            c.message);
+        const std::vector<std::string> args{
+            "render", "--module", kTervalin, "--panel", (dir / "p.cfg").string(), "-o", dir.string()};
+        if (c.strict) {
+            const auto warned = run_gaugehost(args);
+            EXPECT_EQ(warned.status, 0) << warned.err;
+            EXPECT_NE(warned.err.find(c.message), std::string::npos) << warned.err;
+            std::vector<std::string> strict = args;
+            strict.insert(strict.begin() + 1, "--strict");
+            expect_one_line_error(run_gaugehost(strict), c.message);
+        } else {
+            expect_one_line_error(run_gaugehost(args), c.message);
+        }
     }
     // State lines follow --set's rules.
     const std::pair<std::string, std::string> states[] = {

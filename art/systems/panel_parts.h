@@ -1,11 +1,14 @@
 // Parts of the system panels' pictures: painted plates, screws, toggle
-// levers and lamp caps, shared by the starter board, the electrical panel
-// and the warning lights.
+// levers, lamp caps and round jewel lamps, shared by the starter board,
+// the electrical panel, the warning, tank and smoke lamps and the cockpit
+// controls.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
+#include <string>
 
 #include "art.h"
 
@@ -70,6 +73,16 @@ inline void socket(cairo_t* cr, double cx, double cy, double r) {
     cairo_stroke(cr);
 }
 
+// Chrome lit from the left across x0 ... x1, as the source to fill with.
+inline void set_chrome(cairo_t* cr, double x0, double x1) {
+    cairo_pattern_t* chrome = cairo_pattern_create_linear(x0, 0, x1, 0);
+    cairo_pattern_add_color_stop_rgb(chrome, 0, 0.40, 0.41, 0.43);
+    cairo_pattern_add_color_stop_rgb(chrome, 0.35, 0.97, 0.97, 0.98);
+    cairo_pattern_add_color_stop_rgb(chrome, 1, 0.35, 0.36, 0.38);
+    cairo_set_source(cr, chrome);
+    cairo_pattern_destroy(chrome);  // the context keeps its own reference
+}
+
 // A chrome toggle bat from its bushing at (cx, cy): dir -1 up, +1 down,
 // 0 centred (seen end-on).
 inline void toggle_lever(cairo_t* cr, double cx, double cy, double length, int dir) {
@@ -87,13 +100,8 @@ inline void toggle_lever(cairo_t* cr, double cx, double cy, double length, int d
         cairo_line_to(cr, cx + 4.5, tip);
         cairo_line_to(cr, cx + 3, cy);
         cairo_close_path(cr);
-        cairo_pattern_t* chrome = cairo_pattern_create_linear(cx - 5, 0, cx + 5, 0);
-        cairo_pattern_add_color_stop_rgb(chrome, 0, 0.40, 0.41, 0.43);
-        cairo_pattern_add_color_stop_rgb(chrome, 0.35, 0.97, 0.97, 0.98);
-        cairo_pattern_add_color_stop_rgb(chrome, 1, 0.35, 0.36, 0.38);
-        cairo_set_source(cr, chrome);
+        set_chrome(cr, cx - 5, cx + 5);
         cairo_fill(cr);
-        cairo_pattern_destroy(chrome);
     }
     const double ball = dir == 0 ? 5 : 5.5;
     cairo_arc(cr, cx, tip, ball, 0, 2 * std::numbers::pi);
@@ -132,5 +140,69 @@ inline void lamp_cap(cairo_t* cr, double x, double y, double w, double h, Colour
         draw_text_centered(cr, text, x + w / 2, y + h / 2, text_size);
     }
 }
+
+// A round jewel lamp filling the canvas: a turned metal bezel round its
+// glass, dark and faintly tinted, or lit in its colour and brightest at
+// the middle.
+inline void jewel_lamp(Canvas& c, Colour colour, bool lit) {
+    cairo_t* cr = c.cr;
+    const double cx = c.width / 2.0, cy = c.height / 2.0, r = std::min(cx, cy) - 0.5;
+    const double glass = r - std::max(2.0, r * 0.2);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy, r, 0, 2 * std::numbers::pi);
+    cairo_pattern_t* metal = cairo_pattern_create_linear(cx - r, cy - r, cx + r, cy + r);
+    cairo_pattern_add_color_stop_rgb(metal, 0, 0.70, 0.71, 0.72);
+    cairo_pattern_add_color_stop_rgb(metal, 1, 0.22, 0.22, 0.23);
+    cairo_set_source(cr, metal);
+    cairo_fill(cr);
+    cairo_pattern_destroy(metal);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy, glass, 0, 2 * std::numbers::pi);
+    cairo_pattern_t* shade = cairo_pattern_create_radial(cx - glass * 0.2, cy - glass * 0.2, 0.5, cx, cy, glass);
+    if (lit) {
+        cairo_pattern_add_color_stop_rgb(
+            shade, 0, std::min(1.0, colour.r + 0.35), std::min(1.0, colour.g + 0.35), std::min(1.0, colour.b + 0.35));
+        cairo_pattern_add_color_stop_rgb(shade, 0.45, colour.r, colour.g, colour.b);
+        cairo_pattern_add_color_stop_rgb(shade, 1, colour.r * 0.7, colour.g * 0.7, colour.b * 0.7);
+    } else {
+        cairo_pattern_add_color_stop_rgb(
+            shade, 0, colour.r * 0.30 + 0.06, colour.g * 0.30 + 0.06, colour.b * 0.30 + 0.06);
+        cairo_pattern_add_color_stop_rgb(
+            shade, 1, colour.r * 0.14 + 0.03, colour.g * 0.14 + 0.03, colour.b * 0.14 + 0.03);
+    }
+    cairo_set_source(cr, shade);
+    cairo_fill(cr);
+    cairo_pattern_destroy(shade);
+    // The glass catches the light at its upper left.
+    cairo_save(cr);
+    cairo_translate(cr, cx - glass * 0.35, cy - glass * 0.4);
+    cairo_scale(cr, glass * 0.4, glass * 0.22);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
+    cairo_restore(cr);
+    set_colour(cr, {1, 1, 1}, lit ? 0.55 : 0.22);
+    cairo_fill(cr);
+}
+
+// Jewel lamps as table rows, each the lamp unlit at its id and lit at the
+// next, registered at program start.
+struct JewelLamps {
+    struct Row {
+        uint32_t id;  // unlit; lit is the next
+        int size;
+        Colour colour;
+        const char* what;
+    };
+    explicit JewelLamps(std::initializer_list<Row> rows) {
+        for (const Row& row : rows)
+            for (int lit = 0; lit < 2; ++lit)
+                register_bitmap({.module = "tervalin",
+                                 .id = row.id + uint32_t(lit),
+                                 .width = row.size,
+                                 .height = row.size,
+                                 .depth = Depth::Palette8,
+                                 .what = std::string(row.what) + (lit ? " lit" : " unlit"),
+                                 .draw = [colour = row.colour, lit](Canvas& c) { jewel_lamp(c, colour, lit != 0); }});
+    }
+};
 
 }  // namespace art::panel

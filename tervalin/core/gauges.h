@@ -33,6 +33,17 @@ extern Gauge ils_switch_gauge;
 extern Gauge tacan_switch_gauge;
 extern Gauge nav_gps_switch_gauge;
 
+// Cockpit controls: levers and trim, smoke lamps and the audio panel.
+extern Gauge gear_lever_gauge;
+extern Gauge throttle_levers_gauge;
+extern Gauge flaps_lever_gauge;
+extern Gauge parking_brake_gauge;
+extern Gauge pitch_trim_gauge;
+extern Gauge smoke_light_green_gauge;
+extern Gauge smoke_light_red_gauge;
+extern Gauge smoke_light_white_gauge;
+extern Gauge audiopanel_gauge;
+
 // Engine and system instruments
 extern Gauge engine_n1_gauge;
 extern Gauge engine_n2_gauge;
@@ -40,6 +51,14 @@ extern Gauge turbine_temp_gauge;
 extern Gauge fuel_flow_gauge;
 extern Gauge hydraulic_pressure_gauge;
 extern Gauge voltmeter_gauge;
+
+// Fuel: the quantity dial and the tank lamps.
+extern Gauge fuel_quantity_gauge;
+extern Gauge tank_warning_light_left_main_gauge;
+extern Gauge tank_warning_light_right_main_gauge;
+extern Gauge tank_warning_light_left_tip_gauge;
+extern Gauge tank_warning_light_right_tip_gauge;
+extern Gauge tank_warning_light_center_gauge;
 
 // Engine start, electrics and warnings
 extern Gauge starter_board_gauge;

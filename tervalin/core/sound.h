@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "gauge.h"
 #include "gauge_platform/audio.h"
 
 namespace tervalin {
@@ -41,5 +42,15 @@ void release_sound_device(PlatformSoundDevice& device);
 inline constexpr uint32_t kWaveSwitchClick = 10;
 inline constexpr uint32_t kWaveParkingBrake = 20;
 inline constexpr uint32_t kWaveAudioPanelClick = 30;
+
+// The gauge callback of a gauge whose only business at its service codes
+// is its click sound, bound to its set and WAVE at compile time.
+template <SoundSet& set, uint32_t wave>
+void sound_gauge_callback(Gauge*, int32_t service, uintptr_t extra) {
+    if (service == kServiceInstall)
+        sound_set_install(set, extra, wave);
+    else if (service == kServicePreKill)
+        sound_set_release(set);
+}
 
 }  // namespace tervalin

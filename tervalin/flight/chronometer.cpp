@@ -38,9 +38,11 @@ int32_t bezel_position = 0;   // clicks of 6 degrees, -59 ... 59
 // Both chronograph hands. The time is followed on every update, running or
 // not, so a start counts from the last update before the click and a stop
 // keeps what was counted. The second hand of an update adds nothing: the
-// time has not moved since the first.
+// time has not moved since the first. A time that is no number is passed
+// over: taken in, it would stop the count for good.
 double chrono_seconds(Element* element) {
     const double now = element_as<Needle>(element)->variable.value;
+    if (!std::isfinite(now)) return std::floor(chrono_elapsed);
     if (chrono_running != 0) chrono_elapsed = now - chrono_last_time + chrono_elapsed;
     chrono_last_time = now;
     return std::floor(chrono_elapsed);  // the hands move in whole seconds

@@ -9,8 +9,6 @@
 namespace tervalin {
 namespace {
 
-constexpr uint32_t kFailComRadios = 9;
-
 // Tooltips of the COM1 faceplates.
 constexpr uint32_t kHelpCom1Head = 42753;
 constexpr uint32_t kHelpCom1Window = 42769;
@@ -40,7 +38,7 @@ constexpr const RadioBinding& com1 = tervalin_com1_binding;
 
 FailureBinding com1_failures[] = {
     {.key = failure::avionics, .action = kFailureActionHide},
-    {.key = kFailComRadios, .action = kFailureActionNone},
+    {.key = failure::com_radios, .action = kFailureActionNone},
     {},
 };
 
@@ -115,7 +113,7 @@ constinit MouseArea com1_mouse_areas[] = {
 // The small faceplates.
 constexpr SmallHeadLayout com_layout = {
     .avionics_failure = failure::avionics,
-    .receiver_failure = kFailComRadios,
+    .receiver_failure = failure::com_radios,
     .hundredths_strip = 1300,  // 00, dash, 25, dash, dash, 50, dash, 75, dash, dash, 00; window 1301
     .hundredths_at = {91, 38},
     .digit_strip = 1270,  // window 1271

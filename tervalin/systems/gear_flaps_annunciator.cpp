@@ -16,10 +16,6 @@ using namespace tervalin;
 constexpr VariableToken kLeftBrake = 320;
 constexpr VariableToken kRightBrake = 321;
 constexpr VariableToken kSpeedBrake = 326;
-constexpr VariableToken kFlaps = 330;
-constexpr VariableToken kNoseGear = 332;
-constexpr VariableToken kLeftGear = 333;
-constexpr VariableToken kRightGear = 334;
 
 constexpr double kGearDown = 16300;
 constexpr double kGearUp = 50;
@@ -41,9 +37,9 @@ double gear_down_lamp_value(Element* element) {
 // Flashes while the gear is neither fully down nor fully up.
 double gear_transit_lamp_value(Element*) {
     const double t = lookup(token::simulation_time).value;
-    const double left = lookup(kLeftGear).value;
-    const double nose = lookup(kNoseGear).value;
-    const double right = lookup(kRightGear).value;
+    const double left = lookup(token::left_gear).value;
+    const double nose = lookup(token::nose_gear).value;
+    const double right = lookup(token::right_gear).value;
     const double flash = std::fmod(t, kFlashPeriod) > kFlashPeriod / 2 ? 1.0 : 0.0;
     if (left > kGearDown && nose > kGearDown && right > kGearDown) return 0.0;
     if (left < kGearUp && nose < kGearUp && right < kGearUp) return 0.0;
@@ -109,16 +105,16 @@ constinit kit::Chain chain{
                       .pivot_y = 5,
                       .failures = flap_failures,
                       .image_flags = kDrawLitMoving},
-           .variable = {.token = kFlaps},
+           .variable = {.token = token::flaps_position},
            .table = flap_table,
            .table_count = kit::count(flap_table),
            .callback = flap_needle_value},
     lamp(kBrakeLamp, 6, 44, 0, brake_lamp_value),
     lamp(kSpeedBrakeLamp, 6, 32, kSpeedBrake, speed_brake_lamp_value),
-    lamp(kTransitLamp, 56, 58, kLeftGear, gear_transit_lamp_value),
-    lamp(kMainArrow, 80, 69, kRightGear, gear_down_lamp_value),
-    lamp(kNoseArrow, 57, 74, kNoseGear, gear_down_lamp_value),
-    lamp(kMainArrow, 34, 69, kLeftGear, gear_down_lamp_value),
+    lamp(kTransitLamp, 56, 58, token::left_gear, gear_transit_lamp_value),
+    lamp(kMainArrow, 80, 69, token::right_gear, gear_down_lamp_value),
+    lamp(kNoseArrow, 57, 74, token::nose_gear, gear_down_lamp_value),
+    lamp(kMainArrow, 34, 69, token::left_gear, gear_down_lamp_value),
 };
 
 constexpr uint32_t kHelpFlaps = 43812;   // 0xAB24
