@@ -2,7 +2,8 @@
 // (panel_frame), and each window of the example panel redrawn at 1:1 with
 // every instance's values moving and with nothing changed, beside a memcpy
 // of the same pixels as the floor. Names pair up for a script:
-// redraw_moving/<window>, redraw_unchanged/<window>, memcpy/<window>.
+// redraw_moving/<window>, redraw_unchanged/<window>, memcpy/<window>, and
+// draw_once/<window>, the window drawn whole without the canvas.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -158,6 +159,20 @@ void redraw_unchanged(benchmark::State& state, size_t index) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(pixels(w)));
 }
 
+// The window drawn whole from the bitmaps as they are, as `render` draws
+// it once: what every redraw cost before the canvas.
+void draw_once(benchmark::State& state, size_t index) {
+    Scene& s = scene();
+    const WindowScene& window = s.panel.windows.at(index);
+    Renderer::Background background = window.picture.background;
+    if (window.picture.background_image) background.image = &*window.picture.background_image;
+    for (auto _ : state) {
+        Surface picture =
+            s.renderer->render_panel(window.picture.width, window.picture.height, background, window.gauges, 1.0);
+        benchmark::DoNotOptimize(picture.get());
+    }
+}
+
 void copy_pixels(benchmark::State& state, size_t index) {
     const size_t bytes = pixels(window(index));
     std::vector<uint8_t> from(bytes, 1), to(bytes);
@@ -180,6 +195,7 @@ const bool registered = [] {
         benchmark::RegisterBenchmark(("redraw_unchanged/" + name).c_str(), redraw_unchanged, i)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("memcpy/" + name).c_str(), copy_pixels, i)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("draw_once/" + name).c_str(), draw_once, i)->Unit(benchmark::kMicrosecond);
     }
     return true;
 }();

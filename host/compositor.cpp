@@ -163,13 +163,21 @@ inline uint32_t interpolate(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, 
 #endif
 }
 
-// One row of target pixels [from, to), u and v the sample position of the
-// first in 16.16 fixed point, stepping by du and dv.
-// Pixels from x on, stepping v by dv, before v >> 16 leaves iy.
-inline int64_t pixels_in_texel_row(int64_t v, int64_t dv, int64_t iy) {
-    if (dv > 0) return ((iy + 1) * 65536 - v + dv - 1) / dv;
-    if (dv < 0) return (v - iy * 65536 - dv) / -dv;
-    return INT32_MAX;
+// Steps of dv (not 0) from v until v >> 16 leaves iy, without a division
+// per call: by the reciprocal, then put right.
+inline int64_t steps_in_texel_row(int64_t v, int64_t dv, double per_dv, int64_t iy) {
+    if (dv > 0) {
+        const int64_t end = (iy + 1) * 65536;  // the first v past the row
+        auto n = int64_t(double(end - v) * per_dv);
+        while (v + n * dv < end) ++n;
+        while (n > 1 && v + (n - 1) * dv >= end) --n;
+        return n;
+    }
+    const int64_t end = iy * 65536;  // v falls below it
+    auto n = int64_t(double(v - end) * -per_dv);
+    while (v + n * dv >= end) ++n;
+    while (n > 1 && v + (n - 1) * dv < end) --n;
+    return n;
 }
 
 // One row of target pixels [from, to), u and v the sample position of the
@@ -178,6 +186,7 @@ template <bool kPad, bool kMasked>
 void composite_row(uint32_t* row, int from, int to, int64_t u, int64_t v, int64_t du, int64_t dv, const Span& t,
                    const unsigned char* mask_row) {
     constexpr int kWeightMask = (1 << kWeightBits) - 1;
+    const double per_dv = dv == 0 ? 0 : 1.0 / double(dv);
     for (int x = from; x < to; ++x, u += du, v += dv) {
         const int64_t ix = u >> 16, iy = v >> 16;
         uint32_t tl, tr, bl, br;
@@ -187,7 +196,7 @@ void composite_row(uint32_t* row, int from, int to, int64_t u, int64_t v, int64_
         }
         if (t.rows && !may_show(t, y0, 0, t.tw) && !may_show(t, y1, 0, t.tw)) {
             // Both texel rows clear: on to where the samples reach the next.
-            const int64_t n = std::min<int64_t>(pixels_in_texel_row(v, dv, iy), to - x);
+            const int64_t n = dv == 0 ? to - x : std::min<int64_t>(steps_in_texel_row(v, dv, per_dv, iy), to - x);
             if (n > 1) {
                 x += int(n - 1);
                 u += du * (n - 1);

@@ -57,8 +57,7 @@ void unlock_output() {
 
 bool convert_for_output(const std::vector<int16_t>& pcm, int channels, int rate, std::vector<int16_t>& out) {
     SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(
-            &cvt, AUDIO_S16SYS, Uint8(channels), rate, g_spec.format, g_spec.channels, g_spec.freq) < 0)
+    if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, Uint8(channels), rate, g_spec.format, g_spec.channels, g_spec.freq) < 0)
         return false;
     const size_t bytes = pcm.size() * sizeof(int16_t);
     std::vector<uint8_t> work(bytes * size_t(std::max(cvt.len_mult, 1)) + 16);
