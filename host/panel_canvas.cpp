@@ -14,12 +14,6 @@
 namespace gaugehost {
 namespace {
 
-struct Saved {
-    explicit Saved(cairo_t* cr) : cr(cr) { cairo_save(cr); }
-    ~Saved() { cairo_restore(cr); }
-    cairo_t* cr;
-};
-
 bool empty(const PixelRect& r) {
     return r.width <= 0 || r.height <= 0;
 }
@@ -71,7 +65,7 @@ struct Bounds {
 };
 
 bool same_bits(const std::vector<double>& a, const std::vector<double>& b) {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
 }
 
 bool same_matrix(const cairo_matrix_t& a, const cairo_matrix_t& b) {
@@ -285,21 +279,7 @@ public:
 private:
     // The bitmaps as they are, for a drawing that is not in the gauge's
     // own space.
-    class Plain : public PlainBitmaps {
-    public:
-        Plain(Renderer& renderer, const Placed& placed, size_t index)
-            : renderer_(renderer), placed_(placed), index_(index) {}
-        cairo_surface_t* surface(uint32_t id) override {
-            const Image* image = renderer_.bitmap(placed_, index_, id);
-            return image ? image->surface.get() : nullptr;
-        }
-
-    private:
-        Renderer& renderer_;
-        const Placed& placed_;
-        size_t index_;
-    };
-    Plain plain() { return Plain(renderer_, placed_, index); }
+    ElementBitmaps plain() { return ElementBitmaps(renderer_, placed_, index); }
 
     // The bitmap drawn at (x, y) under the gauge's own transformation, on a
     // picture aligned to the device pixels (ARGB32 to paint, A8 to mask

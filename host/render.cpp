@@ -12,31 +12,7 @@
 #include "files.h"
 
 namespace gaugehost {
-namespace {
-
-struct Saved {
-    explicit Saved(cairo_t* cr) : cr(cr) { cairo_save(cr); }
-    ~Saved() { cairo_restore(cr); }
-    cairo_t* cr;
-};
-
-// The bitmaps of one element of a placed gauge, as they are.
-class ElementBitmaps : public PlainBitmaps {
-public:
-    ElementBitmaps(Renderer& renderer, const Placed& placed, size_t index)
-        : renderer_(renderer), placed_(placed), index_(index) {}
-    cairo_surface_t* surface(uint32_t id) override {
-        const Image* image = renderer_.bitmap(placed_, index_, id);
-        return image ? image->surface.get() : nullptr;
-    }
-
-private:
-    Renderer& renderer_;
-    const Placed& placed_;
-    size_t index_;
-};
-
-}  // namespace
+namespace {}  // namespace
 
 int picture_pixels(double size) {
     if (!(size < kMaxPictureSide + 1.0)) return kMaxPictureSide + 1;
@@ -52,6 +28,11 @@ Surface new_surface(int width, int height) {
         throw HostError("cannot make a picture of " + std::to_string(width) + " x " + std::to_string(height) +
                         " pixels (" + cairo_status_to_string(status) + ")");
     return surface;
+}
+
+cairo_surface_t* ElementBitmaps::surface(uint32_t id) {
+    const Image* image = renderer_.bitmap(placed_, index_, id);
+    return image ? image->surface.get() : nullptr;
 }
 
 const Image* Renderer::bitmap(const Placed& placed, size_t index, uint32_t id) {

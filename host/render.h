@@ -19,6 +19,15 @@
 
 namespace gaugehost {
 
+// Cairo's drawing state saved for a scope and put back at its end.
+struct Saved {
+    explicit Saved(cairo_t* cr) : cr(cr) { cairo_save(cr); }
+    ~Saved() { cairo_restore(cr); }
+    Saved(const Saved&) = delete;
+    Saved& operator=(const Saved&) = delete;
+    cairo_t* cr;
+};
+
 // A picture's side in whole pixels, at least one; anything beyond the
 // host's limit stays beyond it rather than wrapping in the conversion.
 int picture_pixels(double size);
@@ -101,6 +110,20 @@ private:
         MovingBitmap bitmap;
     };
     std::map<std::tuple<const Image*, double, double, bool, int, int>, Scaled> moving_;
+};
+
+// The bitmaps of one element of a placed gauge, as they are (missing ones
+// named by the renderer).
+class ElementBitmaps : public PlainBitmaps {
+public:
+    ElementBitmaps(Renderer& renderer, const Placed& placed, size_t index)
+        : renderer_(renderer), placed_(placed), index_(index) {}
+    cairo_surface_t* surface(uint32_t id) override;
+
+private:
+    Renderer& renderer_;
+    const Placed& placed_;
+    size_t index_;
 };
 
 // Writes a surface as PNG at a zlib compression level (0 none ... 9 the
