@@ -300,7 +300,9 @@ private:
         if (!made) return picture.surface ? &picture : nullptr;
         Bounds bounds;
         bounds.add(m, {x, y, x + image->width, y + image->height});
-        const PixelRect r = bounds.pixels(kMaxPictureSide, kMaxPictureSide);
+        // Only what can show on the picture.
+        const PixelRect r =
+            bounds.pixels(cairo_image_surface_get_width(target_), cairo_image_surface_get_height(target_));
         if (empty(r)) return nullptr;
         Surface surface(cairo_image_surface_create(format, r.width, r.height));
         if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return nullptr;
