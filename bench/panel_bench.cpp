@@ -17,8 +17,8 @@
 #include "host.h"
 #include "host_numbers.h"
 #include "panel_canvas.h"
+#include "panel_setup.h"
 #include "render.h"
-#include "render_cli.h"
 
 namespace {
 
@@ -59,7 +59,7 @@ struct Scene {
         panel = open_panel(
             host, kPanel, kState, [](const std::string& message) { std::cerr << "warning: " << message << "\n"; });
         renderer = std::make_unique<Renderer>(host);
-        for (const WindowScene& scene : panel.windows) {
+        for (const WindowView& scene : panel.windows) {
             Renderer::Background background = scene.picture.background;
             if (scene.picture.background_image) background.image = &*scene.picture.background_image;
             auto canvas = std::make_unique<PanelCanvas>(
@@ -163,7 +163,7 @@ void redraw_unchanged(benchmark::State& state, size_t index) {
 // it once: what every redraw cost before the canvas.
 void draw_once(benchmark::State& state, size_t index) {
     Scene& s = scene();
-    const WindowScene& window = s.panel.windows.at(index);
+    const WindowView& window = s.panel.windows.at(index);
     Renderer::Background background = window.picture.background;
     if (window.picture.background_image) background.image = &*window.picture.background_image;
     for (auto _ : state) {

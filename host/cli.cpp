@@ -7,7 +7,10 @@
 #include <memory>
 
 #include "error.h"
+#include "files.h"
+#include "flight_file.h"
 #include "host.h"
+#include "play_cli.h"
 #include "probe.h"
 #include "render_cli.h"
 #include "scenario.h"
@@ -50,17 +53,34 @@ Run add_list(CLI::App& app) {
 
 Run add_probe(CLI::App& app) {
     auto options = std::make_shared<ScenarioOptions>(app);
-    return [options, &app](std::ostream& out, std::ostream& err) {
+    auto record = std::make_shared<std::string>();
+    CLI::Option* record_opt =
+        app.add_option("--record",
+                       *record,
+                       "also write the session as a flight file (placements, actions at the frame they came "
+                       "before, frames taking no host time) that `gaugehost play` replays to the same state")
+            ->type_name("FILE");
+    return [options, record, record_opt, &app](std::ostream& out, std::ostream& err) {
         const Scenario scenario = options->scenario(app);
         if (scenario.placements.empty()) {
             err << "gaugehost probe: --place: no gauge placed\n";
             return 2;
         }
+        if (record_opt->count() && record->empty()) throw HostError("--record '': expected a file");
         Host host;
         run_scenario(host, scenario);
         out << dump_json(probe_document(host)) << "\n";
+        if (!record->empty()) {
+            const std::string text = write_flight(record_scenario(scenario));
+            write_file(*record, std::vector<uint8_t>(text.begin(), text.end()), "the recording");
+        }
         return 0;
     };
+}
+
+Run add_play(CLI::App& app) {
+    auto command = std::make_shared<PlayCommand>(app);
+    return [command](std::ostream& out, std::ostream& err) { return command->run(out, err); };
 }
 
 Run add_render(CLI::App& app) {
@@ -75,6 +95,9 @@ const Command kCommands[] = {
      "draw placed gauges (--place) or the visible windows of a panel.cfg (--panel) as PNG pictures, "
      "after the actions given, in order",
      add_render},
+    {"play",
+     "play a flight file over host time: PNG frames, an animation, a trace, a plot, and the flight's checks",
+     add_play},
     {"validate", kValidateHelp, add_validate},
 };
 

@@ -1,5 +1,6 @@
 #include "host.h"
 
+#include <cmath>
 #include <sstream>
 
 #include "error.h"
@@ -245,6 +246,11 @@ void Host::frame() {
 
 void Host::advance(double seconds) {
     advance_host_time(variables_, seconds);
+    // The models keep to the simulation time; the time of day runs beside it.
+    Clock clock(variables_);
+    const double day = 86400;
+    const double time_of_day = std::isfinite(clock.time_of_day()) ? clock.time_of_day() : 0;
+    clock.set_time_of_day(std::fmod(std::fmod(time_of_day + seconds, day) + day, day));
 }
 
 void Host::update(size_t index) {
@@ -344,6 +350,11 @@ void Host::connect_opened_windows() {
         for (size_t index : instances)
             if (index < placed_.size() && !placed_[index].killed) connect(index);
     }
+}
+
+void Host::set_window_open(uint32_t ident, bool open) {
+    windows_.set_open(ident, open);
+    if (depth_ == 0) connect_opened_windows();
 }
 
 void Host::panel_window_toggle(uint32_t window) {

@@ -63,7 +63,8 @@ public:
     // A frame takes no host time.
     void frame();
     // Host time passes: the host's models (models.h) run over `seconds` and
-    // the simulation clock moves on. Frames are the caller's.
+    // both clocks move on, the simulation time (604) and the time of day
+    // (557, round midnight). Frames are the caller's.
     void advance(double seconds);
     void update(size_t index);
 
@@ -96,6 +97,9 @@ public:
     PanelWindows& windows() { return windows_; }
     const PanelWindows& windows() const { return windows_; }
     std::set<uint32_t> closed_windows() const { return windows_.closed(); }
+    // Opens or closes a panel window as the user does from the simulator's
+    // menu: no key event, and an opened window's gauges are connected.
+    void set_window_open(uint32_t ident, bool open);
 
     size_t instance_count() const { return placed_.size(); }
     const Placed& placed(size_t index) const;

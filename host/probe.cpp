@@ -60,6 +60,26 @@ json element_json(size_t index, Element* element, const ElementState& state) {
 
 }  // namespace
 
+json elements_json(const Host& host, size_t instance) {
+    const Placed& p = host.placed(instance);
+    json elements = json::array();
+    for (size_t k = 0; k < p.instance->elements().size(); ++k)
+        elements.push_back(element_json(k, p.instance->elements()[k], p.states[k]));
+    return elements;
+}
+
+json event_json(const SentEvent& sent) {
+    json e{{"id", sent.id}, {"value", sent.value}};
+    if (sent.instance) e["instance"] = *sent.instance;
+    return e;
+}
+
+json sound_json(const PlayedSound& sound) {
+    json entry{{"wave", sound.wave ? json(*sound.wave) : json(nullptr)}, {"bytes", sound.bytes}};
+    entry["instance"] = sound.instance ? json(*sound.instance) : json(nullptr);
+    return entry;
+}
+
 json probe_document(const Host& host) {
     json instances = json::array();
     for (size_t i = 0; i < host.instance_count(); ++i) {
@@ -71,10 +91,7 @@ json probe_document(const Host& host) {
         const auto size = host.size(i);
         entry["size"] = size ? json::array({size->width, size->height}) : json(nullptr);
         entry["killed"] = p.killed;
-        json elements = json::array();
-        for (size_t k = 0; k < instance.elements().size(); ++k)
-            elements.push_back(element_json(k, instance.elements()[k], p.states[k]));
-        entry["elements"] = elements;
+        entry["elements"] = elements_json(host, i);
         json areas = json::array();
         for (const MouseArea& area : instance.mouse_list()) {
             json a;
@@ -91,11 +108,7 @@ json probe_document(const Host& host) {
         instances.push_back(entry);
     }
     json events = json::array();
-    for (const SentEvent& sent : host.events()) {
-        json e{{"id", sent.id}, {"value", sent.value}};
-        if (sent.instance) e["instance"] = *sent.instance;
-        events.push_back(e);
-    }
+    for (const SentEvent& sent : host.events()) events.push_back(event_json(sent));
     json toggles = json::array();
     for (const WindowToggle& toggle : host.window_toggles()) {
         json t{{"window", toggle.window}};
@@ -108,11 +121,7 @@ json probe_document(const Host& host) {
     json tools = json::array();
     for (const std::string& name : host.windows().tools()) tools.push_back(name);
     json sounds = json::array();
-    for (const PlayedSound& sound : host.sounds()) {
-        json entry{{"wave", sound.wave ? json(*sound.wave) : json(nullptr)}, {"bytes", sound.bytes}};
-        entry["instance"] = sound.instance ? json(*sound.instance) : json(nullptr);
-        sounds.push_back(entry);
-    }
+    for (const PlayedSound& sound : host.sounds()) sounds.push_back(sound_json(sound));
     return json{{"instances", instances},
                 {"events", events},
                 {"window_toggles", toggles},

@@ -9,6 +9,11 @@ namespace gaugehost {
 // The state of every placed instance and what the host received, as the
 // JSON document `gaugehost probe` prints.
 nlohmann::json probe_document(const Host& host);
+// Its parts, for documents that show the host frame by frame: an
+// instance's elements as drawn, a key event, a sound.
+nlohmann::json elements_json(const Host& host, size_t instance);
+nlohmann::json event_json(const SentEvent& sent);
+nlohmann::json sound_json(const PlayedSound& sound);
 
 // A document as the host prints it, indented by 2; text that is not UTF-8
 // (a parameter string, a module's gauge name or text) has each invalid

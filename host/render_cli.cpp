@@ -13,6 +13,7 @@
 #include "error.h"
 #include "files.h"
 #include "panel_config.h"
+#include "panel_setup.h"
 #include "render.h"
 #include "text.h"
 
@@ -32,36 +33,6 @@ std::string slug(const std::string& text) {
     }
     while (!out.empty() && out.back() == '_') out.pop_back();
     return out;
-}
-
-// The folder of the modules built beside this program (bin/../modules).
-std::optional<fs::path> build_modules_folder() {
-    std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) return std::nullopt;
-    return exe.parent_path().parent_path() / "modules";
-}
-
-// Finds <Module>.gau: among the --module paths, beside the panel file, in
-// the build's modules folder (names compared without case, as the
-// simulator's file system does). Without it, says where it looked.
-std::optional<std::string> find_module(const std::string& module, const std::vector<std::string>& given,
-                                       const PanelConfig& panel, std::string* looked) {
-    for (const std::string& path : given)
-        if (lower(fs::path(path).stem().string()) == lower(module)) return path;
-    std::vector<fs::path> folders{fs::path(panel.path).parent_path()};
-    if (auto built = build_modules_folder()) folders.push_back(*built);
-    for (fs::path folder : folders) {
-        if (folder.empty()) folder = ".";
-        std::error_code ec;
-        for (const auto& entry : fs::directory_iterator(folder, ec))
-            if (entry.path().extension() == ".gau" && lower(entry.path().stem().string()) == lower(module) &&
-                entry.is_regular_file(ec))
-                return entry.path().string();
-    }
-    for (const fs::path& f : folders)
-        *looked += (looked->empty() ? "" : ", ") + (f.empty() ? std::string(".") : f.string());
-    return std::nullopt;
 }
 
 struct Picture {
@@ -206,105 +177,6 @@ std::vector<std::pair<int32_t, double>> read_state_file(const std::string& path)
     return parse_state(read_text_file(path), path);
 }
 
-PanelLayout panel_layout(const PanelConfig& panel, std::vector<std::string>& modules, const Warn& warn) {
-    PanelLayout layout;
-    // Each module once, found by the first gauge that names it.
-    std::map<std::string, std::optional<std::string>> found;
-    std::set<std::string> loaded;
-    for (const std::string& path : modules) loaded.insert(lower(fs::path(path).stem().string()));
-    // Every window's gauges are placed; those of closed windows are
-    // connected when their window opens.
-    for (const PanelWindow& w : panel.windows) {
-        layout.windows.push_back({&w, {}, {}});
-        for (const PanelGauge& g : w.gauges) {
-            const std::string key = lower(g.module);
-            auto it = found.find(key);
-            if (it == found.end()) {
-                std::string looked;
-                it = found.emplace(key, find_module(g.module, modules, panel, &looked)).first;
-                if (!it->second)
-                    warn(panel.path + ":" + std::to_string(g.line) + ": " + g.module + "!" + g.gauge + ": module " +
-                         g.module + " is not installed (no " + g.module + ".gau among --module, nor in " + looked +
-                         "); not drawn");
-                else if (loaded.insert(key).second)
-                    modules.push_back(*it->second);
-            } else if (!it->second) {
-                warn(panel.path + ":" + std::to_string(g.line) + ": " + g.module + "!" + g.gauge + ": module " +
-                     g.module + " is not installed; not drawn");
-            }
-            if (it->second) layout.windows.back().gauges.push_back(&g);
-        }
-    }
-    if (layout.windows.empty()) throw HostError(panel.path + ": no window");
-    return layout;
-}
-
-std::vector<Placement> place_panel(Host& host, const PanelConfig& panel, PanelLayout& layout, const Warn& warn) {
-    // Gauges the loaded modules do not offer are left out, numbering the
-    // rest in file order.
-    std::vector<Placement> placements;
-    for (PanelLayout::Window& window : layout.windows) {
-        std::vector<const PanelGauge*> kept;
-        window.instances.clear();
-        for (const PanelGauge* g : window.gauges) {
-            const LoadedModule* module = nullptr;
-            for (const auto& m : host.modules())
-                if (lower(m->name()) == lower(g->module)) module = m.get();
-            if (module && module->find_gauge(g->gauge)) {
-                kept.push_back(g);
-                window.instances.push_back(placements.size());
-                placements.push_back({module->name() + "!" + g->gauge, g->parameters, window.window->visible});
-            } else {
-                warn(panel.path + ":" + std::to_string(g->line) + ": " + g->module + "!" + g->gauge + ": module " +
-                     g->module + " has no gauge '" + g->gauge + "'; not drawn");
-            }
-        }
-        window.gauges = std::move(kept);
-        if (window.window->ident_number)
-            host.windows().add(uint32_t(*window.window->ident_number), window.window->visible, window.instances);
-    }
-    return placements;
-}
-
-WindowScene window_scene(const Host& host, const PanelConfig& panel, const PanelLayout::Window& window,
-                         const Warn& warn) {
-    WindowScene scene;
-    std::optional<std::array<double, 2>> extent;
-    for (size_t i = 0; i < window.gauges.size(); ++i) {
-        const PanelGauge* g = window.gauges[i];
-        const size_t index = window.instances[i];
-        const auto size = host.size(index);
-        if (!size || size->width <= 0 || size->height <= 0)
-            throw HostError(panel.path + ":" + std::to_string(g->line) + ": " + g->module + "!" + g->gauge +
-                            ": the gauge has no root bitmap to draw");
-        const double w = g->width.value_or(size->width);
-        const double h = g->height.value_or(w * size->height / size->width);
-        scene.gauges.push_back({index, g->x, g->y, w, h});
-        if (!extent) extent = std::array<double, 2>{0, 0};
-        (*extent)[0] = std::max((*extent)[0], g->x + w);
-        (*extent)[1] = std::max((*extent)[1], g->y + h);
-    }
-    scene.picture = window_picture(panel, *window.window, warn, extent);
-    return scene;
-}
-
-OpenedPanel open_panel(Host& host, const std::string& panel, const std::string& state, const Warn& warn) {
-    OpenedPanel opened;
-    opened.config = read_panel_config(panel);
-    for (const std::string& warning : opened.config.warnings) warn(warning);
-    Scenario scenario;
-    opened.layout = panel_layout(opened.config, scenario.modules, warn);
-    prepare_host(host, scenario);
-    scenario.placements = place_panel(host, opened.config, opened.layout, warn);
-    for (Placement& placement : scenario.placements) placement.connect = true;
-    if (!state.empty()) scenario.initial_variables = read_state_file(state);
-    run_prepared(host, scenario);
-    host.frame();
-    for (const PanelLayout::Window& window : opened.layout.windows)
-        opened.windows.push_back(window_scene(host, opened.config, window, warn));
-    return opened;
-}
-
 RenderCommand::RenderCommand(CLI::App& app) : app_(&app) {
     panel_opt_ =
         app_->add_option("--panel",
@@ -341,22 +213,19 @@ int RenderCommand::run(std::ostream& out, std::ostream& err) {
         if (strict_) throw HostError(message);
         err << "warning: " << message << "\n";
     };
-    std::optional<PanelConfig> panel;
-    PanelLayout layout;
+    std::optional<PanelLayout> panel;
     Scenario base = options_->scenario(*app_, {}, panel_.empty());
     if (panel_opt_->count() && panel_.empty()) throw HostError("--panel '': expected a panel.cfg file");
     if (state_opt_->count() && state_.empty()) throw HostError("--state '': expected a state file");
     if (!panel_.empty()) {
         if (!base.placements.empty()) throw HostError("--place cannot be combined with --panel " + panel_);
-        panel = read_panel_config(panel_);
-        for (const std::string& warning : panel->warnings) warn(warning);
-        layout = panel_layout(*panel, base.modules, warn);
+        panel = read_panel_layout(panel_, base.modules, warn);
     }
 
     Host host;
     Scenario scenario = base;
     prepare_host(host, scenario);
-    if (panel) scenario = options_->scenario(*app_, place_panel(host, *panel, layout, warn));
+    if (panel) scenario = options_->scenario(*app_, place_panel(host, *panel, warn));
     if (!panel && scenario.placements.empty()) throw HostError("render: --place or --panel: nothing to draw");
     if (!state_.empty()) scenario.initial_variables = read_state_file(state_);
 
@@ -368,13 +237,10 @@ int RenderCommand::run(std::ostream& out, std::ostream& err) {
 
     std::vector<Picture> pictures;
     if (panel) {
-        for (const PanelLayout::Window& window : layout.windows) {
-            const bool open = window.window->ident_number
-                                  ? host.windows().is_open(uint32_t(*window.window->ident_number))
-                                  : window.window->visible;
-            if (!open) continue;
-            WindowScene scene = window_scene(host, *panel, window, warn);
-            pictures.push_back({std::move(scene.picture), std::move(scene.gauges), std::nullopt});
+        for (const PanelLayout::Window& window : panel->windows) {
+            if (!window_open(host, panel->window(window))) continue;
+            WindowView view = window_view(host, *panel, window, warn);
+            pictures.push_back({std::move(view.picture), std::move(view.gauges), std::nullopt});
         }
         for (const std::string& tool : host.windows().tools()) {
             Picture picture;

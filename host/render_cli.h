@@ -40,47 +40,6 @@ using Warn = std::function<void(const std::string&)>;
 WindowPicture window_picture(const PanelConfig& panel, const PanelWindow& window, const Warn& warn,
                              std::optional<std::array<double, 2>> gauges_extent = std::nullopt);
 
-// A panel's windows, each with the gauges that can be drawn on it (those
-// of a module that is not installed are left out, with a warning) and,
-// once placed, their instance numbers: 0, 1, ... in file order across the
-// windows.
-struct PanelLayout {
-    struct Window {
-        const PanelWindow* window = nullptr;
-        std::vector<const PanelGauge*> gauges;
-        std::vector<size_t> instances;
-    };
-    std::vector<Window> windows;
-};
-// Finds the module of each gauge (among `modules`, beside the panel file,
-// in the build's modules folder) and adds it to `modules` once.
-PanelLayout panel_layout(const PanelConfig& panel, std::vector<std::string>& modules, const Warn& warn);
-// After the modules are loaded: leaves out the gauges they lack (with a
-// warning), numbers the rest and gives the host its panel windows. Returns
-// the placements, a closed window's gauges not connected.
-std::vector<Placement> place_panel(Host& host, const PanelConfig& panel, PanelLayout& layout, const Warn& warn);
-
-// A window as drawn: its picture and the boxes of its gauges, each at its
-// size in the panel file or its own (throws HostError for a gauge without
-// a root bitmap).
-struct WindowScene {
-    WindowPicture picture;
-    std::vector<GaugePlacement> gauges;
-};
-WindowScene window_scene(const Host& host, const PanelConfig& panel, const PanelLayout::Window& window,
-                         const Warn& warn);
-
-// A panel file opened on a host for pictures redrawn many times (the
-// benchmarks, a window): its modules loaded, the state file's variables
-// set, every window's gauges placed, installed and connected (a closed
-// window's too), one frame run, and each window's scene.
-struct OpenedPanel {
-    PanelConfig config;
-    PanelLayout layout;
-    std::vector<WindowScene> windows;  // as layout.windows
-};
-OpenedPanel open_panel(Host& host, const std::string& panel, const std::string& state, const Warn& warn);
-
 // `render`'s options, on its subcommand.
 class RenderCommand {
 public:

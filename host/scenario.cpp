@@ -266,7 +266,7 @@ void run_scenario(Host& host, const Scenario& scenario) {
     run_prepared(host, scenario);
 }
 
-void run_prepared(Host& host, const Scenario& scenario) {
+void place_scenario(Host& host, const Scenario& scenario) {
     for (const auto& [token, value] : scenario.initial_variables) host.variables().set(token, value);
     std::vector<size_t> placed;
     for (const Placement& placement : scenario.placements)
@@ -276,7 +276,10 @@ void run_prepared(Host& host, const Scenario& scenario) {
     // opens again.
     for (size_t i = 0; i < placed.size(); ++i)
         if (scenario.placements[i].connect && host.windows().shows(placed[i])) host.connect(placed[i]);
+}
 
+void run_prepared(Host& host, const Scenario& scenario) {
+    place_scenario(host, scenario);
     bool frame_owed = true;
     for (const Action& action : scenario.actions) {
         switch (action.kind) {

@@ -79,6 +79,9 @@ void run_scenario(Host& host, const Scenario& scenario);
 // (and drop placements they lack) in between.
 void prepare_host(Host& host, const Scenario& scenario);
 void run_prepared(Host& host, const Scenario& scenario);
+// run_prepared's first part: the initial variables set, the gauges placed,
+// installed and connected; no action and no frame.
+void place_scenario(Host& host, const Scenario& scenario);
 
 // Parses "any C floating-point literal" (nan and inf included) or 0x-hex.
 std::optional<double> parse_number(const std::string& text);

@@ -13,8 +13,8 @@
 #include <cstring>
 
 #include "host.h"
+#include "panel_setup.h"
 #include "render.h"
-#include "render_cli.h"
 
 namespace {
 
