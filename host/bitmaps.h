@@ -2,6 +2,8 @@
 // (palette or true-colour PNG data of type "BITMAP").
 #pragma once
 
+#include <cairo.h>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -17,11 +19,21 @@ struct BitmapSize {
     int height = 0;
 };
 
-// A decoded bitmap, 8-bit RGBA rows; pure black pixels are transparent.
+struct SurfaceDeleter {
+    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+
+// A decoded bitmap, held once: premultiplied ARGB32 in the Cairo surface it
+// is drawn from. Pure black pixels are transparent.
 struct Image {
     int width = 0;
     int height = 0;
-    std::vector<uint8_t> rgba;
+    Surface surface;
+
+    // Pixel (x, y) as 0xAARRGGBB, premultiplied.
+    uint32_t pixel(int x, int y) const;
+    uint8_t alpha(int x, int y) const { return uint8_t(pixel(x, y) >> 24); }
 };
 
 inline constexpr const char* kBitmapType = "BITMAP";
@@ -50,9 +62,15 @@ private:
     mutable std::map<uint32_t, std::unique_ptr<Image>> decoded_;
 };
 
+// A cleared picture to decode into; null with the reason when Cairo cannot
+// make it.
+std::optional<Image> new_image(int width, int height, std::string* error);
+// Makes pure black transparent and premultiplies the rest, in place.
+void premultiply_with_black_transparent(Image& image);
+
 // The size of PNG data, without decoding it.
 std::optional<BitmapSize> png_size(std::span<const uint8_t> bytes);
-// Decodes PNG data to RGBA with pure black made transparent.
+// Decodes PNG data with pure black made transparent.
 std::optional<Image> decode_png(std::span<const uint8_t> bytes, std::string* error);
 // Decodes an uncompressed or RLE Windows BMP (1 to 32 bits a pixel) the
 // same way.

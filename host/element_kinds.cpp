@@ -25,17 +25,10 @@ double finite_or_zero(double v) {
     return std::isfinite(v) ? v : 0.0;
 }
 
-// Scaled bitmaps look best with the better filters; drawing at 1:1 keeps
-// exact pixels.
-void set_source(cairo_t* cr, cairo_surface_t* surface, double x, double y) {
-    cairo_set_source_surface(cr, surface, x, y);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-}
-
-void paint_at(cairo_t* cr, cairo_surface_t* surface, double x, double y) {
-    if (!surface) return;
-    set_source(cr, surface, x, y);
-    cairo_paint(cr);
+cairo_matrix_t translation(double x, double y) {
+    cairo_matrix_t m;
+    cairo_matrix_init_translate(&m, x, y);
+    return m;
 }
 
 // Far beyond any picture, well inside Cairo's fixed-point range: a slider
@@ -62,6 +55,13 @@ const Kind& as(const Element* element) {
     return *reinterpret_cast<const Kind*>(element);
 }
 
+// A bitmap's box with its top-left at (x, y).
+std::optional<GaugeRect> bitmap_box(const BitmapSource& bitmaps, uint32_t id, double x, double y) {
+    const auto size = bitmaps.size(id);
+    if (!size) return std::nullopt;
+    return GaugeRect{x, y, x + size->width, y + size->height};
+}
+
 AxisValues no_axes(Element*, ElementState&, const VariableStore&, CallbackRunner&) {
     return {};
 }
@@ -71,7 +71,11 @@ void describe_nothing(const Element*, const ElementState&, FieldSink&) {}
 // StaticImage
 
 void draw_static_image(cairo_t* cr, const Element* element, const ElementState&, DrawContext& bitmaps) {
-    paint_at(cr, bitmaps.surface(element->bitmap), element->x, element->y);
+    bitmaps.paint(cr, element->bitmap, element->x, element->y);
+}
+
+std::optional<GaugeRect> extent_static_image(const Element* element, const ElementState&, const BitmapSource& bitmaps) {
+    return bitmap_box(bitmaps, element->bitmap, element->x, element->y);
 }
 
 // Needle
@@ -90,12 +94,30 @@ void derive_needle(const Element* element, ElementState& state, const BitmapSour
 }
 
 void draw_needle(cairo_t* cr, const Element* element, const ElementState& state, DrawContext& bitmaps) {
-    cairo_surface_t* s = bitmaps.surface(element->bitmap);
-    if (!s || !state.angle) return;
+    if (!state.angle) return;
     // Drawn pointing right: turn by the direction less a quarter turn.
     cairo_translate(cr, element->x, element->y);
     cairo_rotate(cr, turn(*state.angle - 90.0) * kDegrees);
-    paint_at(cr, s, -element->pivot_x, -element->pivot_y);
+    bitmaps.draw(cr, element->bitmap, translation(element->pivot_x, element->pivot_y), false, std::nullopt);
+}
+
+void drawn_needle(const Element*, const ElementState& state, DrawnSink& sink) {
+    sink.number(state.angle.has_value());
+    sink.number(state.angle.value_or(0));
+}
+
+// The bitmap's corners turned about the pivot.
+std::optional<GaugeRect> extent_needle(const Element* element, const ElementState& state, const BitmapSource& bitmaps) {
+    const auto size = bitmaps.size(element->bitmap);
+    if (!size || !state.angle) return std::nullopt;
+    const double a = turn(*state.angle - 90.0) * kDegrees, c = std::cos(a), s = std::sin(a);
+    GaugeRect box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    for (double u : {-element->pivot_x, size->width - element->pivot_x})
+        for (double v : {-element->pivot_y, size->height - element->pivot_y}) {
+            const double x = element->x + u * c - v * s, y = element->y + u * s + v * c;
+            box = {std::min(box.x0, x), std::min(box.y0, y), std::max(box.x1, x), std::max(box.y1, y)};
+        }
+    return box;
 }
 
 void describe_needle(const Element* element, const ElementState& state, FieldSink& sink) {
@@ -121,6 +143,25 @@ AxisValues evaluate_string(Element* element, ElementState& state, const Variable
 
 void draw_string(cairo_t* cr, const Element* element, const ElementState& state, DrawContext&) {
     draw_string_element(cr, as<StringElement>(element), state);
+}
+
+std::optional<GaugeRect> extent_string(const Element* element, const ElementState&, const BitmapSource&) {
+    const StringElement& e = as<StringElement>(element);
+    if (e.box_width <= 0 || e.box_height <= 0) return std::nullopt;
+    const double x = element->x, y = element->y;
+    return GaugeRect{x, y, x + e.box_width, y + e.box_height};
+}
+
+void drawn_string(const Element* element, const ElementState& state, DrawnSink& sink) {
+    const StringElement& e = as<StringElement>(element);
+    sink.text(state.text);
+    sink.text(e.font_name ? e.font_name : "");
+    for (double v : {double(e.font_weight),
+                     double(e.text_colour),
+                     double(e.background_colour),
+                     double(e.box_width),
+                     double(e.box_height)})
+        sink.number(v);
 }
 
 void describe_string(const Element* element, const ElementState& state, FieldSink& sink) {
@@ -151,10 +192,19 @@ void derive_slider(const Element* element, ElementState& state, const BitmapSour
 }
 
 void draw_slider(cairo_t* cr, const Element* element, const ElementState& state, DrawContext& bitmaps) {
-    paint_at(cr,
-             bitmaps.surface(element->bitmap),
-             element->x + drawable(state.offset_x),
-             element->y + drawable(state.offset_y));
+    const double x = element->x + drawable(state.offset_x), y = element->y + drawable(state.offset_y);
+    bitmaps.draw(cr, element->bitmap, translation(-x, -y), false, std::nullopt);
+}
+
+std::optional<GaugeRect> extent_slider(const Element* element, const ElementState& state, const BitmapSource& bitmaps) {
+    return bitmap_box(
+        bitmaps, element->bitmap, element->x + drawable(state.offset_x), element->y + drawable(state.offset_y));
+}
+
+// Sliders and strips: where the picture stands.
+void drawn_offsets(const Element*, const ElementState& state, DrawnSink& sink) {
+    sink.number(state.offset_x);
+    sink.number(state.offset_y);
 }
 
 void describe_slider(const Element* element, const ElementState& state, FieldSink& sink) {
@@ -182,7 +232,17 @@ void derive_icon(const Element* element, ElementState& state, const BitmapSource
 
 void draw_icon(cairo_t* cr, const Element* element, const ElementState& state, DrawContext& bitmaps) {
     if (!state.image) return;
-    paint_at(cr, bitmaps.surface(element->bitmap + uint32_t(*state.image)), element->x, element->y);
+    bitmaps.paint(cr, element->bitmap + uint32_t(*state.image), element->x, element->y);
+}
+
+std::optional<GaugeRect> extent_icon(const Element* element, const ElementState& state, const BitmapSource& bitmaps) {
+    if (!state.image) return std::nullopt;
+    return bitmap_box(bitmaps, element->bitmap + uint32_t(*state.image), element->x, element->y);
+}
+
+void drawn_icon(const Element*, const ElementState& state, DrawnSink& sink) {
+    sink.number(state.image.has_value());
+    sink.number(state.image.value_or(0));
 }
 
 void describe_icon(const Element* element, const ElementState& state, FieldSink& sink) {
@@ -222,16 +282,22 @@ void derive_moving_image(const Element* element, ElementState& state, const Bitm
 }
 
 void draw_moving_image(cairo_t* cr, const Element* element, const ElementState& state, DrawContext& bitmaps) {
-    cairo_surface_t* strip = bitmaps.surface(element->bitmap);
-    cairo_surface_t* window = bitmaps.surface(element->bitmap + 1);
+    const auto strip = bitmaps.size(element->bitmap);
+    const auto window = bitmaps.size(element->bitmap + 1);
     if (!strip || !window) return;
-    const int sw = cairo_image_surface_get_width(strip), sh = cairo_image_surface_get_height(strip);
-    const int ww = cairo_image_surface_get_width(window), wh = cairo_image_surface_get_height(window);
     // Values beyond the strip's range stop at its ends.
-    const double ox = clamp_offset(state.offset_x, sw, ww);
-    const double oy = clamp_offset(state.offset_y, sh, wh);
-    set_source(cr, strip, element->x - ox, element->y - oy);
-    cairo_mask_surface(cr, window, element->x, element->y);
+    const double ox = clamp_offset(state.offset_x, strip->width, window->width);
+    const double oy = clamp_offset(state.offset_y, strip->height, window->height);
+    bitmaps.draw(cr,
+                 element->bitmap,
+                 translation(ox - element->x, oy - element->y),
+                 false,
+                 DrawContext::Mask{element->bitmap + 1, double(element->x), double(element->y)});
+}
+
+// Strips and sprites draw through the bitmap after theirs.
+std::optional<GaugeRect> extent_masked(const Element* element, const ElementState&, const BitmapSource& bitmaps) {
+    return bitmap_box(bitmaps, element->bitmap + 1, element->x, element->y);
 }
 
 void describe_moving_image(const Element* element, const ElementState& state, FieldSink& sink) {
@@ -265,20 +331,16 @@ void derive_sprite(const Element* element, ElementState& state, const BitmapSour
 }
 
 void draw_sprite(cairo_t* cr, const Element* element, const ElementState& state, DrawContext& bitmaps) {
-    cairo_surface_t* texture = bitmaps.surface(element->bitmap);
-    cairo_surface_t* mask = bitmaps.surface(element->bitmap + 1);
-    if (!texture || !mask) return;
+    const auto texture = bitmaps.size(element->bitmap);
+    if (!texture || !bitmaps.size(element->bitmap + 1)) return;
     const Sprite& sprite = as<Sprite>(element);
     const double sx = sprite.texture_scale_x > 0 ? sprite.texture_scale_x : 1.0;
     const double sy = sprite.texture_scale_y > 0 ? sprite.texture_scale_y : 1.0;
-    const int tw = cairo_image_surface_get_width(texture), th = cairo_image_surface_get_height(texture);
+    const int tw = texture->width, th = texture->height;
     // The texture's centre sits on the pivot, shifted along the turned
     // axes; a texture scale below 1 magnifies it. Beyond its edges the
     // texture's edge pixels carry on, so a ball shifted past its end shows
     // more sky above and more ground below, never its other end.
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(texture);
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
     cairo_matrix_t m;
     cairo_matrix_init_translate(&m, element->pivot_x, element->pivot_y);
     // A positive angle turns the texture counterclockwise on screen, so a
@@ -291,10 +353,18 @@ void draw_sprite(cairo_t* cr, const Element* element, const ElementState& state,
     cairo_matrix_translate(&m, -tw / 2.0, -th / 2.0);
     // The pattern matrix maps user space to texture space.
     cairo_matrix_invert(&m);
-    cairo_pattern_set_matrix(pattern, &m);
-    cairo_set_source(cr, pattern);
-    cairo_mask_surface(cr, mask, element->x, element->y);
-    cairo_pattern_destroy(pattern);
+    bitmaps.draw(
+        cr, element->bitmap, m, true, DrawContext::Mask{element->bitmap + 1, double(element->x), double(element->y)});
+}
+
+void drawn_sprite(const Element* element, const ElementState& state, DrawnSink& sink) {
+    const Sprite& sprite = as<Sprite>(element);
+    for (double v : {state.shift_x,
+                     state.shift_y,
+                     state.sprite_angle,
+                     double(sprite.texture_scale_x),
+                     double(sprite.texture_scale_y)})
+        sink.number(v);
 }
 
 void describe_sprite(const Element* element, const ElementState& state, FieldSink& sink) {
@@ -311,23 +381,94 @@ void describe_sprite(const Element* element, const ElementState& state, FieldSin
 
 // By kind value.
 constexpr ElementKind kKinds[] = {
-    {"StaticImage", sizeof(StaticImage), no_axes, derive_nothing, draw_static_image, describe_nothing},
-    {"Needle", sizeof(Needle), evaluate_needle, derive_needle, draw_needle, describe_needle},
-    {"StringElement", sizeof(StringElement), evaluate_string, derive_nothing, draw_string, describe_string},
-    {"Slider", sizeof(Slider), evaluate_slider, derive_slider, draw_slider, describe_slider},
-    {"Icon", sizeof(Icon), evaluate_icon, derive_icon, draw_icon, describe_icon},
+    {"StaticImage",
+     sizeof(StaticImage),
+     no_axes,
+     derive_nothing,
+     draw_static_image,
+     describe_nothing,
+     nullptr,
+     extent_static_image},
+    {"Needle",
+     sizeof(Needle),
+     evaluate_needle,
+     derive_needle,
+     draw_needle,
+     describe_needle,
+     drawn_needle,
+     extent_needle},
+    {"StringElement",
+     sizeof(StringElement),
+     evaluate_string,
+     derive_nothing,
+     draw_string,
+     describe_string,
+     drawn_string,
+     extent_string},
+    {"Slider",
+     sizeof(Slider),
+     evaluate_slider,
+     derive_slider,
+     draw_slider,
+     describe_slider,
+     drawn_offsets,
+     extent_slider},
+    {"Icon", sizeof(Icon), evaluate_icon, derive_icon, draw_icon, describe_icon, drawn_icon, extent_icon},
     {"MovingImage",
      sizeof(MovingImage),
      evaluate_moving_image,
      derive_moving_image,
      draw_moving_image,
-     describe_moving_image},
-    {"Sprite", sizeof(Sprite), evaluate_sprite, derive_sprite, draw_sprite, describe_sprite},
+     describe_moving_image,
+     drawn_offsets,
+     extent_masked},
+    {"Sprite",
+     sizeof(Sprite),
+     evaluate_sprite,
+     derive_sprite,
+     draw_sprite,
+     describe_sprite,
+     drawn_sprite,
+     extent_masked},
 };
 static_assert(kKindStaticImage == 0 && kKindNeedle == 1 && kKindString == 2 && kKindSlider == 3 && kKindIcon == 4 &&
               kKindMovingImage == 5 && kKindSprite == 6);
 
 }  // namespace
+
+void set_bitmap_source(cairo_t* cr, cairo_surface_t* surface, const cairo_matrix_t& to_bitmap, bool pad) {
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+    cairo_pattern_set_matrix(pattern, &to_bitmap);
+    if (pad) cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    // Scaled bitmaps look best with the better filter; at 1:1 Cairo keeps
+    // exact pixels.
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+    cairo_set_source(cr, pattern);
+    cairo_pattern_destroy(pattern);
+}
+
+void PlainBitmaps::paint(cairo_t* cr, uint32_t id, double x, double y) {
+    draw(cr, id, translation(-x, -y), false, std::nullopt);
+}
+
+void PlainBitmaps::draw(cairo_t* cr, uint32_t id, const cairo_matrix_t& to_bitmap, bool pad,
+                        const std::optional<Mask>& mask) {
+    cairo_surface_t* s = surface(id);
+    if (!s) return;
+    if (!mask) {
+        set_bitmap_source(cr, s, to_bitmap, pad);
+        cairo_paint(cr);
+    } else if (cairo_surface_t* m = surface(mask->id)) {
+        set_bitmap_source(cr, s, to_bitmap, pad);
+        cairo_mask_surface(cr, m, mask->x, mask->y);
+    }
+}
+
+std::optional<BitmapSize> PlainBitmaps::size(uint32_t id) {
+    cairo_surface_t* s = surface(id);
+    if (!s) return std::nullopt;
+    return BitmapSize{cairo_image_surface_get_width(s), cairo_image_surface_get_height(s)};
+}
 
 const ElementKind* element_kind(uint32_t kind) {
     return kind < std::size(kKinds) ? &kKinds[kind] : nullptr;

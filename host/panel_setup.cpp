@@ -135,4 +135,19 @@ WindowView window_view(const Host& host, const PanelLayout& layout, const PanelL
     return view;
 }
 
+OpenedPanel open_panel(Host& host, const std::string& panel, const std::string& state, const Warn& warn) {
+    OpenedPanel opened;
+    Scenario scenario;
+    opened.layout = read_panel_layout(panel, scenario.modules, warn);
+    prepare_host(host, scenario);
+    scenario.placements = place_panel(host, opened.layout, warn);
+    for (Placement& placement : scenario.placements) placement.connect = true;
+    if (!state.empty()) scenario.initial_variables = read_state_file(state);
+    run_prepared(host, scenario);
+    host.frame();
+    for (const PanelLayout::Window& window : opened.layout.windows)
+        opened.windows.push_back(window_view(host, opened.layout, window, warn));
+    return opened;
+}
+
 }  // namespace gaugehost

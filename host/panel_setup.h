@@ -58,4 +58,14 @@ struct WindowView {
 WindowView window_view(const Host& host, const PanelLayout& layout, const PanelLayout::Window& window,
                        const Warn& warn);
 
+// A panel file opened on a host for pictures redrawn many times (the
+// benchmarks, a window): its modules loaded, the state file's variables
+// set, every window's gauges placed, installed and connected (a closed
+// window's too), one frame run, and each window's view.
+struct OpenedPanel {
+    PanelLayout layout;
+    std::vector<WindowView> windows;  // as layout.windows
+};
+OpenedPanel open_panel(Host& host, const std::string& panel, const std::string& state, const Warn& warn);
+
 }  // namespace gaugehost

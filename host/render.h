@@ -7,27 +7,33 @@
 
 #include <iosfwd>
 #include <map>
-#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "bitmaps.h"
+#include "compositor.h"
+#include "element_kinds.h"
 #include "host.h"
 
 namespace gaugehost {
 
-struct SurfaceDeleter {
-    void operator()(cairo_surface_t* surface) const { cairo_surface_destroy(surface); }
+// Cairo's drawing state saved for a scope and put back at its end.
+struct Saved {
+    explicit Saved(cairo_t* cr) : cr(cr) { cairo_save(cr); }
+    ~Saved() { cairo_restore(cr); }
+    Saved(const Saved&) = delete;
+    Saved& operator=(const Saved&) = delete;
+    cairo_t* cr;
 };
-using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
+// A picture's side in whole pixels, at least one; anything beyond the
+// host's limit stays beyond it rather than wrapping in the conversion.
+int picture_pixels(double size);
 // A picture of that size; throws HostError beyond the host's picture
 // limits or when Cairo cannot make it.
 Surface new_surface(int width, int height);
-// A decoded bitmap as a premultiplied Cairo surface (throws as above).
-Surface image_surface(const Image& image);
 
 // A gauge placed on a picture: the instance and its box in picture pixels.
 struct GaugePlacement {
@@ -38,6 +44,8 @@ struct GaugePlacement {
 class Renderer {
 public:
     explicit Renderer(const Host& host) : host_(host) {}
+
+    const Host& host() const { return host_; }
 
     // Draws an instance with its root bitmap's top-left at the current
     // origin, in pixels of its root bitmap.
@@ -58,23 +66,69 @@ public:
     };
     Surface render_panel(double width, double height, const Background& background,
                          const std::vector<GaugePlacement>& gauges, double scale);
+    // The background alone, on a picture `pixels` in size.
+    Surface render_background(double width, double height, const Background& background, int pixel_width,
+                              int pixel_height);
 
     // Names each bitmap an element draws from but its module lacks, once
     // per gauge, element and bitmap id, as a line on `out`.
     void warn_missing_bitmaps(std::ostream& out) { warnings_ = &out; }
 
+    // The bitmap element `index` of a placed gauge draws from, decoded on
+    // first use; null (and named, see above) when it is missing.
+    const Image* bitmap(const Placed& placed, size_t index, uint32_t id);
+    // Draws element `index` of a placed gauge with `bitmaps`, if shown.
+    void draw_element(cairo_t* cr, const Placed& placed, size_t index, DrawContext& bitmaps);
+    // Draws element `index` from the bitmaps as they are.
+    void draw_element(cairo_t* cr, const Placed& placed, size_t index);
+
+    // A bitmap ready to be drawn moving, sx x sy of its size: a copy scaled
+    // once with the better filter, its top-left moved right and down by
+    // phase_x and phase_y sixteenths of a pixel, so each redraw only turns
+    // or shifts it; the bitmap itself at full size or more. `pad` carries
+    // the edge pixels on. Made on first use and kept, with the box of its
+    // visible pixels. Drawn smaller than kPrescaleBelow of their size
+    // (where Cairo's better filter becomes a convolution many times dearer
+    // than its bilinear one) moving bitmaps are drawn from such copies.
+    static constexpr double kPrescaleBelow = 0.75;
+    static constexpr int kPhases = 16;
+    struct MovingBitmap {
+        Texture texture;
+        double scale_x = 1, scale_y = 1;  // its pixels per bitmap pixel
+    };
+    const MovingBitmap& moving_bitmap(const Image& image, double sx, double sy, bool pad, int phase_x, int phase_y);
+
 private:
-    cairo_surface_t* surface(const BitmapSource* bitmaps, uint32_t id);
-    void draw_element(cairo_t* cr, const Placed& placed, size_t index, const ElementState& state);
     void missing(const Placed& placed, size_t index, uint32_t id);
 
     const Host& host_;
-    std::map<const Image*, Surface> cache_;
     std::ostream* warnings_ = nullptr;
     std::set<std::tuple<std::string, size_t, uint32_t>> warned_;
+    struct Scaled {
+        Surface surface;  // null for the bitmap itself
+        std::vector<RowSpan> rows;
+        MovingBitmap bitmap;
+    };
+    std::map<std::tuple<const Image*, double, double, bool, int, int>, Scaled> moving_;
 };
 
-// Writes a surface as PNG; throws HostError naming the file.
-void write_png(cairo_surface_t* surface, const std::string& path);
+// The bitmaps of one element of a placed gauge, as they are (missing ones
+// named by the renderer).
+class ElementBitmaps : public PlainBitmaps {
+public:
+    ElementBitmaps(Renderer& renderer, const Placed& placed, size_t index)
+        : renderer_(renderer), placed_(placed), index_(index) {}
+    cairo_surface_t* surface(uint32_t id) override;
+
+private:
+    Renderer& renderer_;
+    const Placed& placed_;
+    size_t index_;
+};
+
+// Writes a surface as PNG at a zlib compression level (0 none ... 9 the
+// smallest file); throws HostError naming the file.
+inline constexpr int kFastPngCompression = 1;
+void write_png(cairo_surface_t* surface, const std::string& path, int compression = kFastPngCompression);
 
 }  // namespace gaugehost

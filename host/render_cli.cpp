@@ -194,11 +194,18 @@ RenderCommand::RenderCommand(CLI::App& app) : app_(&app) {
                      "the picture file (one picture) or folder (created if missing); default: the current folder")
         ->type_name("PATH");
     app_->add_option("--scale", scale_, "enlarge the pictures by this factor (default 1)")->type_name("X");
+    app_->add_option("--png-compression",
+                     png_compression_,
+                     "zlib level of the PNG files, 0 (none) to 9 (the smallest files, several times slower); default " +
+                         std::to_string(kFastPngCompression))
+        ->type_name("N");
     options_.emplace(*app_);
 }
 
 int RenderCommand::run(std::ostream& out, std::ostream& err) {
     if (!(scale_ > 0) || scale_ > 16) throw HostError("--scale " + std::to_string(scale_) + ": expected 0 < X <= 16");
+    if (png_compression_ < 0 || png_compression_ > 9)
+        throw HostError("--png-compression " + std::to_string(png_compression_) + ": expected 0 to 9");
 
     // What loads but cannot be drawn as written: a warning, or under
     // --strict the error that ends the command.
@@ -281,7 +288,7 @@ int RenderCommand::run(std::ostream& out, std::ostream& err) {
                           : picture.alone
                               ? renderer.render_gauge(*picture.alone, scale_)
                               : renderer.render_panel(window.width, window.height, background, picture.gauges, scale_);
-        write_png(surface.get(), path);
+        write_png(surface.get(), path, png_compression_);
         out << path << "\n";
         if (!out.flush()) throw HostError("cannot write the list of pictures to the standard output");
     }

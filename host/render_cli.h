@@ -55,6 +55,7 @@ private:
     std::string state_;
     std::string output_ = ".";
     double scale_ = 1.0;
+    int png_compression_ = kFastPngCompression;
     bool strict_ = false;
 };
 

@@ -2,20 +2,22 @@
 // which mixes every playing buffer into the default output, and a
 // recording backend that plays nothing and only logs each play, for tests
 // and headless runs. Microsoft ADPCM buffers are decoded to PCM by
-// libsndfile when they play.
+// libsndfile when they play. SDL2 and libsndfile live in a library of
+// their own, opened on the first real device (audio_backend.h).
 #include "gauge_platform/audio.h"
 
-#include <SDL.h>
-#include <sndfile.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "audio_backend.h"
 #include "faults.h"
 
 namespace gauge_platform {
@@ -62,9 +64,9 @@ struct AudioState {
     std::vector<PlatformPlayRecord> log;
     PlatformPlayObserver observer = nullptr;
     void* observer_context = nullptr;
-    // SDL output.
-    SDL_AudioDeviceID output = 0;
-    SDL_AudioSpec spec{};
+    // SDL output, through the backend library.
+    const AudioBackend* sdl = nullptr;
+    bool output = false;
 };
 
 // Never destroyed: objects a module leaves behind stay the platform's
@@ -118,108 +120,32 @@ bool rate_ok(const PlatformWaveFormat& f) {
     return f.samples_per_second >= 100 && f.samples_per_second <= 200000;
 }
 
-// ---- Microsoft ADPCM through libsndfile ----
+// ---- The backend library ----
 
-// A whole WAVE file in memory, read by libsndfile through its virtual I/O.
-struct MemoryFile {
-    std::vector<uint8_t> bytes;
-    sf_count_t at = 0;
-};
-
-sf_count_t vio_length(void* user) {
-    return sf_count_t(static_cast<MemoryFile*>(user)->bytes.size());
-}
-sf_count_t vio_seek(sf_count_t offset, int whence, void* user) {
-    auto* f = static_cast<MemoryFile*>(user);
-    sf_count_t to = whence == SEEK_SET   ? offset
-                    : whence == SEEK_CUR ? f->at + offset
-                                         : sf_count_t(f->bytes.size()) + offset;
-    if (to < 0 || to > sf_count_t(f->bytes.size())) return -1;
-    return f->at = to;
-}
-sf_count_t vio_read(void* out, sf_count_t count, void* user) {
-    auto* f = static_cast<MemoryFile*>(user);
-    const sf_count_t n = std::min(count, sf_count_t(f->bytes.size()) - f->at);
-    if (n <= 0) return 0;
-    std::memcpy(out, f->bytes.data() + f->at, size_t(n));
-    f->at += n;
-    return n;
-}
-sf_count_t vio_write(const void*, sf_count_t, void*) {
-    return 0;
-}
-sf_count_t vio_tell(void* user) {
-    return static_cast<MemoryFile*>(user)->at;
+// Opened once, from the folder of this library; null when it cannot be.
+const AudioBackend* backend_library() {
+    static const AudioBackend* loaded = []() -> const AudioBackend* {
+        Dl_info self{};
+        if (!dladdr(reinterpret_cast<const void*>(&platform_audio_backend), &self) || !self.dli_fname) return nullptr;
+        const std::filesystem::path path =
+            std::filesystem::path(self.dli_fname).parent_path() / kGaugeAudioBackendLibrary;
+        void* library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!library) return nullptr;
+        auto entry = reinterpret_cast<const AudioBackend* (*)()>(dlsym(library, kGaugeAudioBackendEntry));
+        return entry ? entry() : nullptr;
+    }();
+    return loaded;
 }
 
-void put16(std::vector<uint8_t>& v, uint32_t x) {
-    v.push_back(uint8_t(x));
-    v.push_back(uint8_t(x >> 8));
-}
-void put32(std::vector<uint8_t>& v, uint32_t x) {
-    put16(v, x & 0xFFFF);
-    put16(v, x >> 16);
-}
-void put_id(std::vector<uint8_t>& v, const char* id) {
-    for (int i = 0; i < 4; ++i) v.push_back(uint8_t(id[i]));
-}
-
-// The buffer only has the 18-byte header of the format, without the
-// coefficient table; Microsoft ADPCM files carry the standard seven pairs,
-// which are what we put back.
-std::vector<uint8_t> adpcm_file(const PlatformWaveFormat& f, const uint8_t* data, uint32_t size) {
-    static constexpr int16_t kCoefficients[7][2] = {
-        {256, 0}, {512, -256}, {0, 0}, {192, 64}, {240, 0}, {460, -208}, {392, -232}};
-    std::vector<uint8_t> fmt;
-    put16(fmt, f.format_tag);
-    put16(fmt, f.channels);
-    put32(fmt, f.samples_per_second);
-    put32(fmt, f.average_bytes_per_second);
-    put16(fmt, f.block_align);
-    put16(fmt, f.bits_per_sample);
-    put16(fmt, 32);
-    put16(fmt, adpcm_frames_per_block(f));
-    put16(fmt, 7);
-    for (const auto& pair : kCoefficients) {
-        put16(fmt, uint16_t(pair[0]));
-        put16(fmt, uint16_t(pair[1]));
-    }
-    const uint32_t blocks = size / f.block_align;
-    const uint32_t rest = size % f.block_align;
-    uint32_t frames = blocks * adpcm_frames_per_block(f);
-    if (rest > 7u * f.channels) frames += (rest - 7u * f.channels) * 2u / f.channels + 2u;
-    std::vector<uint8_t> file;
-    put_id(file, "RIFF");
-    put32(file, 4 + 8 + uint32_t(fmt.size()) + 12 + 8 + size + (size & 1));
-    put_id(file, "WAVE");
-    put_id(file, "fmt ");
-    put32(file, uint32_t(fmt.size()));
-    file.insert(file.end(), fmt.begin(), fmt.end());
-    put_id(file, "fact");
-    put32(file, 4);
-    put32(file, frames);
-    put_id(file, "data");
-    put32(file, size);
-    file.insert(file.end(), data, data + size);
-    if (size & 1) file.push_back(0);
-    return file;
-}
-
-bool decode_adpcm(const PlatformWaveFormat& f, const uint8_t* data, uint32_t size, std::vector<int16_t>& out) {
-    MemoryFile file{adpcm_file(f, data, size)};
-    SF_VIRTUAL_IO io{vio_length, vio_seek, vio_read, vio_write, vio_tell};
-    SF_INFO info{};
-    SNDFILE* sound = sf_open_virtual(&io, SFM_READ, &info, &file);
-    if (!sound) return false;
-    bool ok = info.channels == f.channels && (info.format & SF_FORMAT_SUBMASK) == SF_FORMAT_MS_ADPCM;
-    if (ok) {
-        out.assign(size_t(info.frames) * size_t(info.channels), 0);
-        const sf_count_t got = sf_readf_short(sound, out.data(), info.frames);
-        out.resize(size_t(std::max<sf_count_t>(got, 0)) * size_t(info.channels));
-        ok = got > 0;
-    }
-    sf_close(sound);
-    return ok;
+// Whether a play from `start` has sound to give: the decoder takes whole
+// blocks only, and the block that holds start (with a byte of padding when
+// the buffer is odd, as a WAVE file has) must be one.
+bool adpcm_playable(const PlatformSoundBuffer_& b, uint32_t start) {
+    const uint32_t size = uint32_t(b.bytes.size());
+    if (start >= size) return false;
+    const uint32_t from = start - start % b.format.block_align;
+    const uint32_t bytes = size - from;
+    return bytes + (bytes & 1) >= b.format.block_align;
 }
 
 // The buffer's sound from byte position start to the end, as 16-bit PCM.
@@ -230,7 +156,8 @@ bool decode(const PlatformSoundBuffer_& b, uint32_t start, std::vector<int16_t>&
     if (f.format_tag == PLATFORM_WAVE_FORMAT_ADPCM) {
         // Blocks decode on their own; start at the block that holds start.
         const uint32_t from = start - start % f.block_align;
-        return decode_adpcm(f, b.bytes.data() + from, uint32_t(b.bytes.size()) - from, out);
+        const AudioBackend* library = backend_library();
+        return library && library->decode_adpcm(f, b.bytes.data() + from, uint32_t(b.bytes.size()) - from, out);
     }
     const uint32_t from = start - start % f.block_align;
     const uint8_t* p = b.bytes.data() + from;
@@ -247,7 +174,7 @@ bool decode(const PlatformSoundBuffer_& b, uint32_t start, std::vector<int16_t>&
 
 // ---- SDL output ----
 
-void mix_callback(void*, Uint8* stream, int length) {
+void mix_callback(void*, uint8_t* stream, int length) {
     auto* out = reinterpret_cast<int16_t*>(stream);
     const size_t samples = size_t(length) / sizeof(int16_t);
     std::vector<int32_t> sum(samples, 0);
@@ -270,62 +197,32 @@ void mix_callback(void*, Uint8* stream, int length) {
 bool open_output() {
     AudioState& s = state();
     if (s.output) return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    SDL_AudioSpec want{};
-    want.freq = 44100;
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
-    want.samples = 512;
-    want.callback = mix_callback;
-    s.output = SDL_OpenAudioDevice(nullptr, 0, &want, &s.spec, 0);
-    if (!s.output) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    SDL_PauseAudioDevice(s.output, 0);
+    s.sdl = backend_library();
+    if (!s.sdl || !s.sdl->open_output(mix_callback, nullptr)) return false;
+    s.output = true;
     return true;
 }
 
 void close_output() {
     AudioState& s = state();
     if (!s.output) return;
-    SDL_CloseAudioDevice(s.output);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    s.output = 0;
+    s.sdl->close_output();
+    s.output = false;
 }
 
 // The sound from start in the output's format.
 bool convert_for_output(const PlatformSoundBuffer_& b, uint32_t start, std::vector<int16_t>& out) {
     std::vector<int16_t> pcm;
     if (!decode(b, start, pcm)) return false;
-    const AudioState& s = state();
-    SDL_AudioCVT cvt;
-    if (SDL_BuildAudioCVT(&cvt,
-                          AUDIO_S16SYS,
-                          Uint8(b.format.channels),
-                          int(b.format.samples_per_second),
-                          s.spec.format,
-                          s.spec.channels,
-                          s.spec.freq) < 0)
-        return false;
-    const size_t bytes = pcm.size() * sizeof(int16_t);
-    std::vector<uint8_t> work(bytes * size_t(std::max(cvt.len_mult, 1)) + 16);
-    std::memcpy(work.data(), pcm.data(), bytes);
-    cvt.buf = work.data();
-    cvt.len = int(bytes);
-    if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) return false;
-    const size_t converted = cvt.needed ? size_t(cvt.len_cvt) : bytes;
-    out.resize(converted / sizeof(int16_t));
-    std::memcpy(out.data(), work.data(), out.size() * sizeof(int16_t));
-    return true;
+    return state().sdl->convert_for_output(pcm, b.format.channels, int(b.format.samples_per_second), out);
 }
 
 struct OutputLock {
     OutputLock() {
-        if (state().output) SDL_LockAudioDevice(state().output);
+        if (state().output) state().sdl->lock_output();
     }
     ~OutputLock() {
-        if (state().output) SDL_UnlockAudioDevice(state().output);
+        if (state().output) state().sdl->unlock_output();
     }
 };
 
@@ -491,8 +388,7 @@ int32_t platform_audio_play(PlatformSoundBuffer buffer, uint32_t, uint32_t, uint
     const uint32_t start = buffer->position;
     if (backend() == Backend::Record || !state().output) {
         // Nothing sounds; the play is over at once, as a single play ends.
-        std::vector<int16_t> check;
-        if (buffer->format.format_tag == PLATFORM_WAVE_FORMAT_ADPCM && !decode(*buffer, start, check)) return 0;
+        if (buffer->format.format_tag == PLATFORM_WAVE_FORMAT_ADPCM && !adpcm_playable(*buffer, start)) return 0;
         buffer->position = 0;
         log_play(*buffer, start);
         return 1;

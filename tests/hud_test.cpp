@@ -529,7 +529,7 @@ TEST(HudPictures, TapeFiguresAreWholePixelsOfTheDisplayFace) {
         std::vector<std::string> seen(7, std::string(width, '.'));
         for (int r = 0; r < 7; ++r)
             for (int x = 0; x < width; ++x)
-                if (strip->rgba[(size_t(top + r) * strip->width + left + x) * 4 + 3] != 0) seen[r][x] = '#';
+                if (strip->alpha(left + x, top + r) != 0) seen[r][x] = '#';
         EXPECT_EQ(seen, expected) << c.text;
     }
 }

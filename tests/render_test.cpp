@@ -129,13 +129,15 @@ TEST(Render, DrumWindowShowsItsCell) {
     int compared = 0, differing = 0;
     for (int y = 0; y < 36; ++y)
         for (int x = 0; x < 24; ++x) {
-            const uint8_t* s = &strip->rgba[(size_t(9 * 36 + y) * strip->width + x) * 4];
-            if (s[3] != 255) continue;
+            const uint32_t s = strip->pixel(x, 9 * 36 + y);
+            if (s >> 24 != 255) continue;
             const uint32_t p = png.at(115 + x, 133 + y);
             ++compared;
-            if (std::abs(int(p >> 16 & 255) - s[0]) > 2 || std::abs(int(p >> 8 & 255) - s[1]) > 2 ||
-                std::abs(int(p & 255) - s[2]) > 2)
-                ++differing;
+            for (int shift : {16, 8, 0})
+                if (std::abs(int(p >> shift & 255) - int(s >> shift & 255)) > 2) {
+                    ++differing;
+                    break;
+                }
         }
     EXPECT_GT(compared, 700);
     EXPECT_EQ(differing, 0);
@@ -188,8 +190,8 @@ TEST(Render, AdiBallFiguresOnWholeTexelsAndAClearBankPointer) {
     const gaugehost::Image* ball = module.bitmaps().image(2010);
     ASSERT_NE(ball, nullptr);
     std::set<uint32_t> colours;
-    for (size_t i = 0; i < ball->rgba.size(); i += 4)
-        colours.insert(uint32_t(ball->rgba[i]) << 16 | uint32_t(ball->rgba[i + 1]) << 8 | ball->rgba[i + 2]);
+    for (int y = 0; y < ball->height; ++y)
+        for (int x = 0; x < ball->width; ++x) colours.insert(ball->pixel(x, y) & 0xFFFFFF);
     EXPECT_EQ(colours.size(), 3u);
     // Level, the pointer stands straight down from the ball's centre
     // (148, 157): its triangle and, either side of it, its arc are white.

@@ -13,7 +13,7 @@ constexpr int kSide = 41;
 
 // A texture of black with one white mark at three o'clock, seen through an
 // opaque mask.
-class MarkedTexture : public gaugehost::DrawContext {
+class MarkedTexture : public gaugehost::PlainBitmaps {
 public:
     MarkedTexture() {
         texture_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide);
