@@ -7,12 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "animation.h"
 #include "error.h"
 #include "files.h"
 #include "flight_file.h"
+#include "panel_canvas.h"
 #include "panel_setup.h"
 #include "plot.h"
 #include "probe.h"
@@ -67,12 +69,16 @@ public:
     int pixel_height(double scale) const { return std::max(1, int(std::lround(height_ * scale))); }
     const std::vector<Tile>& tiles() const { return tiles_; }
 
-    Surface draw(Renderer& renderer, const Host& host, double scale) const {
+    // A frame of the flight. Open windows are kept on canvases between
+    // frames, so only the gauges whose drawn values changed are drawn again.
+    Surface draw(Renderer& renderer, const Host& host, double scale) {
+        canvases_.resize(tiles_.size());
         Surface frame = new_surface(pixel_width(scale), pixel_height(scale));
         cairo_t* cr = cairo_create(frame.get());
         cairo_set_source_rgb(cr, 0.07, 0.07, 0.08);
         cairo_paint(cr);
-        for (const Tile& t : tiles_) {
+        for (size_t i = 0; i < tiles_.size(); ++i) {
+            const Tile& t = tiles_[i];
             if (t.gauge) {
                 cairo_save(cr);
                 cairo_scale(cr, scale, scale);
@@ -84,6 +90,7 @@ public:
                 continue;
             }
             if (!window_open(host, *t.panel_window)) {
+                canvases_[i].reset();  // drawn whole again when it opens
                 // A closed window keeps its place, dimmed, with its title.
                 cairo_set_source_rgb(cr, 0.13, 0.13, 0.15);
                 cairo_rectangle(cr, t.x * scale, t.y * scale, t.width * scale, t.height * scale);
@@ -96,11 +103,14 @@ public:
                 cairo_show_text(cr, text.c_str());
                 continue;
             }
-            Renderer::Background background = t.window->picture.background;
-            background.image = t.window->picture.background_image ? &*t.window->picture.background_image : nullptr;
-            Surface picture = renderer.render_panel(
-                t.window->picture.width, t.window->picture.height, background, t.window->gauges, scale);
-            cairo_set_source_surface(cr, picture.get(), std::round(t.x * scale), std::round(t.y * scale));
+            if (!canvases_[i]) {
+                Renderer::Background background = t.window->picture.background;
+                background.image = t.window->picture.background_image ? &*t.window->picture.background_image : nullptr;
+                canvases_[i] = std::make_unique<PanelCanvas>(
+                    renderer, t.window->picture.width, t.window->picture.height, background, t.window->gauges, scale);
+            }
+            canvases_[i]->redraw();
+            cairo_set_source_surface(cr, canvases_[i]->surface(), std::round(t.x * scale), std::round(t.y * scale));
             cairo_paint(cr);
         }
         const cairo_status_t status = cairo_status(cr);
@@ -112,6 +122,7 @@ public:
 
 private:
     std::vector<Tile> tiles_;
+    std::vector<std::unique_ptr<PanelCanvas>> canvases_;  // by tile, while its window is open
     double width_ = 0, height_ = 0;
 };
 
