@@ -5,6 +5,7 @@
 
 #include "error.h"
 #include "host.h"
+#include "mouse.h"
 
 namespace art {
 namespace {
@@ -75,6 +76,23 @@ GaugeProbe::Point GaugeProbe::image_at(size_t element, const std::map<int32_t, d
     const Element* e = placed.instance->elements().at(element - 1);
     const auto& state = placed.states[element - 1];
     return {e->x + state.offset_x, e->y + state.offset_y};
+}
+
+std::vector<double> GaugeProbe::table_values(size_t element) const {
+    const auto& elements = g_probe_host->placed(index_).instance->elements();
+    if (element == 0 || element > elements.size() || elements[element - 1]->kind != kKindNeedle)
+        throw gaugehost::HostError("element " + std::to_string(element) + " is no needle");
+    const auto* needle = reinterpret_cast<const Needle*>(elements[element - 1]);
+    std::vector<double> values;
+    for (uint32_t i = 0; i < needle->table_count; ++i) values.push_back(needle->table[i].value);
+    return values;
+}
+
+GaugeProbe::Box GaugeProbe::area(size_t entry) const {
+    const auto& placed = g_probe_host->placed(index_);
+    for (const auto& a : gaugehost::place_areas(placed.instance->mouse_areas(), g_probe_host->size(index_)))
+        if (a.index == entry) return {double(a.box.x), double(a.box.y), double(a.box.width), double(a.box.height)};
+    throw gaugehost::HostError("no clickable area at mouse-list entry " + std::to_string(entry));
 }
 
 GaugeProbe::Point GaugeProbe::point_at(size_t element, double angle_degrees, double radius) const {

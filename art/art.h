@@ -104,6 +104,15 @@ public:
     // element at 1-based chain position `element` is drawn: its position
     // plus a slider's offset.
     Point image_at(size_t element, const std::map<int32_t, double>& variables = {});
+    // The values of the calibration table of the needle at 1-based chain
+    // position `element`, in table order.
+    std::vector<double> table_values(size_t element) const;
+    // The box, in pixels of the gauge, of the clickable area at position
+    // `entry` (from 0) of the gauge's mouse list.
+    struct Box {
+        double x, y, width, height;
+    };
+    Box area(size_t entry) const;
     gaugehost::Host& host();
 
 private:

@@ -131,7 +131,7 @@ void FlightPlayer::play(size_t frame) {
 
     host_.frame();
     for (Running& r : running_)
-        if (r.step->kind == FlightStep::Expect) check(r, t, false);
+        if (r.step->kind == FlightStep::Expect) check(r, t);
     running_.erase(
         std::remove_if(running_.begin(), running_.end(), [&](const Running& r) { return r.step == nullptr; }),
         running_.end());
@@ -141,7 +141,7 @@ void FlightPlayer::play(size_t frame) {
 
 void FlightPlayer::finish() {
     for (Running& r : running_)
-        if (r.step && r.step->kind == FlightStep::Expect) check(r, INFINITY, false);
+        if (r.step && r.step->kind == FlightStep::Expect) check(r, INFINITY);
     running_.clear();
     // Checks due after the last frame never ran.
     for (; step_ < order_.size(); ++step_)
@@ -178,19 +178,9 @@ void FlightPlayer::start(const FlightStep& step, size_t frame) {
             if (step.repeats) {
                 host_.hold(step.gauge.instance, step.x, step.y, int(*step.repeats));
                 return;
-            } else {
-                // Repeats reach the pressed area only, and only if it takes them.
-                const Placed& placed = host_.placed(step.gauge.instance);
-                if (!placed.killed) {
-                    const auto pressed = hit_test(placed.instance->mouse_areas(),
-                                                  host_.size(step.gauge.instance),
-                                                  step.x,
-                                                  step.y,
-                                                  ClickKind::Press);
-                    running.pressed_repeats = pressed && area_takes(*pressed->area, ClickKind::Repeat);
-                }
-                host_.click(step.gauge.instance, step.x, step.y, ClickKind::Press);
             }
+            // Repeats reach the pressed area only, and only if it takes them.
+            running.pressed_repeats = host_.press(step.gauge.instance, step.x, step.y);
             break;
         case FlightStep::Drag:
             if (!step.from) {
@@ -250,7 +240,7 @@ double FlightPlayer::observed(const Expectation& e) const {
     return element_field(host_, e.gauge->instance, e.element, e.field);
 }
 
-void FlightPlayer::check(Running& r, double t, bool) {
+void FlightPlayer::check(Running& r, double t) {
     const FlightStep& step = *r.step;
     const Expectation& e = step.expect;
     const double end = r.start + step.over;

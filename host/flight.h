@@ -213,7 +213,7 @@ private:
     void start(const FlightStep& step, size_t frame);
     // Moves a step under way on; false when it is done.
     bool carry_on(Running& running, double t, bool first);
-    void check(Running& running, double t, bool first);
+    void check(Running& running, double t);
     double observed(const Expectation& expectation) const;
 
     Host& host_;

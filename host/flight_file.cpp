@@ -139,6 +139,14 @@ public:
         if (ref.text.empty()) fail(node, field, "no gauge named");
         return ref;
     }
+    // A platform operation a sound fault can break.
+    std::string sound_operation(const YAML::Node& node, const std::string& field) {
+        const std::string op = text(node, field);
+        const auto& names = sound_fault_names();
+        if (std::find(names.begin(), names.end(), op) == names.end())
+            fail(node, field, "'" + op + "' is not a sound operation");
+        return op;
+    }
     WindowRef window(const YAML::Node& node, const std::string& field) {
         WindowRef ref{text(node, field), source(node, field)};
         if (ref.text.empty()) fail(node, field, "no window named");
@@ -308,11 +316,7 @@ void Reader::start(const YAML::Node& node, FlightStart& start) {
         });
     if (node["sound_faults"])
         each(node["sound_faults"], "start.sound_faults", [&](const YAML::Node& n, const std::string& f) {
-            const std::string op = text(n, f);
-            const auto& names = sound_fault_names();
-            if (std::find(names.begin(), names.end(), op) == names.end())
-                fail(n, f, "'" + op + "' is not a sound operation");
-            start.sound_faults.push_back(op);
+            start.sound_faults.push_back(sound_operation(n, f));
         });
 }
 
@@ -439,10 +443,7 @@ FlightStep Reader::step(const YAML::Node& node, const std::string& field) {
         step.gauge = gauge(value, at);
     } else if (action == "sound_fault") {
         step.kind = FlightStep::SoundFault;
-        step.operation = text(value, at);
-        const auto& names = sound_fault_names();
-        if (std::find(names.begin(), names.end(), step.operation) == names.end())
-            fail(value, at, "'" + step.operation + "' is not a sound operation");
+        step.operation = sound_operation(value, at);
     } else {
         step.kind = FlightStep::Expect;
         expectation(value, at, step.expect);

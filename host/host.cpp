@@ -1,6 +1,5 @@
 #include "host.h"
 
-#include <cmath>
 #include <sstream>
 
 #include "error.h"
@@ -246,11 +245,6 @@ void Host::frame() {
 
 void Host::advance(double seconds) {
     advance_host_time(variables_, seconds);
-    // The models keep to the simulation time; the time of day runs beside it.
-    Clock clock(variables_);
-    const double day = 86400;
-    const double time_of_day = std::isfinite(clock.time_of_day()) ? clock.time_of_day() : 0;
-    clock.set_time_of_day(std::fmod(std::fmod(time_of_day + seconds, day) + day, day));
 }
 
 void Host::update(size_t index) {
@@ -281,9 +275,13 @@ uint32_t Host::element_list(int stage, Element*, uint32_t) {
 }
 
 bool Host::click(size_t index, int x, int y, ClickKind kind) {
+    return take_click(index, x, y, kind) != nullptr;
+}
+
+const MouseArea* Host::take_click(size_t index, int x, int y, ClickKind kind) {
     Placed& p = live(index);
     // A gauge of a closed window is not on screen to be clicked.
-    if (p.killed || !windows_.shows(index)) return false;
+    if (p.killed || !windows_.shows(index)) return nullptr;
     std::optional<PlacedArea> area;
     // A drag stays with the area the button went down on while that area
     // takes drags, as the pointer is captured: a lever follows the pointer
@@ -294,7 +292,7 @@ bool Host::click(size_t index, int x, int y, ClickKind kind) {
     if (!area) area = hit_test(p.instance->mouse_areas(), size(index), x, y, kind);
     if (kind != ClickKind::Repeat)
         p.drag_area = area && area_takes(*area->area, ClickKind::Drag) ? std::optional(area->index) : std::nullopt;
-    if (!area) return false;
+    if (!area) return nullptr;
     MouseArea& entry = *area->area;
     if (entry.callback) {
         ClickRecord record{x - area->box.x, y - area->box.y, &p.instance->gauge()};
@@ -303,15 +301,16 @@ bool Host::click(size_t index, int x, int y, ClickKind kind) {
     } else if (entry.event != 0) {
         send_event(entry.event, 0);
     }
-    return true;
+    return &entry;
+}
+
+bool Host::press(size_t index, int x, int y) {
+    const MouseArea* pressed = take_click(index, x, y, ClickKind::Press);
+    return pressed && area_takes(*pressed, ClickKind::Repeat);
 }
 
 void Host::hold(size_t index, int x, int y, int repeats) {
-    Placed& p = live(index);
-    if (p.killed) return;
-    const auto pressed = hit_test(p.instance->mouse_areas(), size(index), x, y, ClickKind::Press);
-    click(index, x, y, ClickKind::Press);
-    if (!pressed || !area_takes(*pressed->area, ClickKind::Repeat)) return;
+    if (!press(index, x, y)) return;
     for (int i = 0; i < repeats; ++i) click(index, x, y, ClickKind::Repeat);
 }
 

@@ -73,6 +73,8 @@ public:
     // the pointer: drags go on to that area, in its own coordinates, even
     // outside it, until the next press.
     bool click(size_t index, int x, int y, ClickKind kind = ClickKind::Press);
+    // A press; returns whether the area it reached repeats while held.
+    bool press(size_t index, int x, int y);
     // A press, then repeats while held (to the pressed area only, if it
     // takes repeats).
     void hold(size_t index, int x, int y, int repeats);
@@ -126,6 +128,8 @@ public:
 private:
     friend class HostRunner;
     Placed& live(size_t index);
+    // A click, and the area that took it (null for none).
+    const MouseArea* take_click(size_t index, int x, int y, ClickKind kind);
     template <class F>
     auto in_callback(size_t index, F&& call);
     void flush_events();

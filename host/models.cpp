@@ -188,6 +188,10 @@ void advance_host_time(VariableStore& variables, double seconds) {
         for (const HostModel& model : kModels) model.step(variables, step);
         variables.set(token::simulation_time, finite_or(variables.number(token::simulation_time), 0) + step);
     }
+    // The models keep to the simulation time; the time of day runs beside it.
+    constexpr double kDay = 86400;
+    const double time_of_day = finite_or(variables.number(token::time_of_day), 0);
+    variables.set(token::time_of_day, std::fmod(std::fmod(time_of_day + seconds, kDay) + kDay, kDay));
 }
 
 }  // namespace gaugehost

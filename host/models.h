@@ -35,7 +35,8 @@ inline constexpr double kMaxAdvance = 3600;
 std::span<const HostModel> host_models();
 
 // Runs the models over `seconds` of host time in steps of at most
-// kModelStep and moves the simulation clock on by the same. Throws
+// kModelStep and moves the simulation clock on by the same, and the time
+// of day (token 557) round midnight beside it. Throws
 // HostError for a time that is negative, not finite or beyond kMaxAdvance.
 void advance_host_time(VariableStore& variables, double seconds);
 

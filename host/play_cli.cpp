@@ -368,21 +368,12 @@ int play_flight(const PlayOptions& options, std::ostream& out, std::ostream& err
             json e = json::array(), s = json::array(), w = json::array();
             for (size_t i = events; i < host.events().size(); ++i) e.push_back(event_json(host.events()[i]));
             for (size_t i = sounds; i < host.sounds().size(); ++i) s.push_back(sound_json(host.sounds()[i]));
-            for (size_t i = toggles; i < host.window_toggles().size(); ++i) {
-                const WindowToggle& toggle = host.window_toggles()[i];
-                json j{{"window", toggle.window}};
-                if (toggle.instance) j["instance"] = *toggle.instance;
-                w.push_back(std::move(j));
-            }
+            for (size_t i = toggles; i < host.window_toggles().size(); ++i)
+                w.push_back(toggle_json(host.window_toggles()[i]));
             line["events"] = std::move(e);
             line["window_toggles"] = std::move(w);
             line["sounds"] = std::move(s);
-            if (layout) {
-                json windows = json::array();
-                for (const auto& [ident, window] : host.windows().all())
-                    windows.push_back({{"window", ident}, {"open", window.open}});
-                line["windows"] = std::move(windows);
-            }
+            if (layout) line["windows"] = windows_json(host);
             *trace << line.dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
             if (!*trace) throw HostError("--trace " + options.trace + ": cannot write the trace");
         }
@@ -467,7 +458,7 @@ PlayCommand::PlayCommand(CLI::App& app) {
                            "draw plot.png: rows separated by ',', series in a row by '+'; a series is a variable "
                            "token or GAUGE.ELEMENT[.FIELD] (value, angle, image, x, y, rotation, offset_x, offset_y, "
                            "hidden); replaces the flight's own plot")
-                ->type_name("SPEC");
+                ->type_name("ROWS");
     format_ =
         app.add_option("--format", options_.format, "the animation: webp (default), gif or mp4 (with ffmpeg), none")
             ->type_name("FORMAT");

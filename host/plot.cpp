@@ -48,11 +48,11 @@ double tick_step(double span, int count) {
 
 }  // namespace
 
-Plot::Plot(const std::string& spec, const std::string& what, const Flight& flight, const Host& host,
+Plot::Plot(const std::string& rows, const std::string& what, const Flight& flight, const Host& host,
            const PlacedNames& placed) {
     auto bad = [&](const std::string& why) -> void { throw HostError(what + ": " + why); };
-    if (trim(spec).empty()) bad("nothing to plot");
-    for (const std::string& row_text : split(spec, ',')) {
+    if (trim(rows).empty()) bad("nothing to plot");
+    for (const std::string& row_text : split(rows, ',')) {
         if (row_text.empty()) bad("an empty row (two commas in a row?)");
         std::vector<PlotRow> rows(1);
         for (const std::string& series_text : split(row_text, '+')) {
@@ -81,7 +81,7 @@ Plot::Plot(const std::string& spec, const std::string& what, const Flight& fligh
             const auto element = parse_token(element_text);
             if (!element) bad("'" + series_text + "': '" + element_text + "' is not an element number (from 1)");
             GaugeRef ref{gauge_text, {}};
-            // The message names the spec, not a place in the flight file.
+            // The message names the series as written, not a place in the flight file.
             Flight unnamed;
             unnamed.panel = flight.panel;
             try {

@@ -1,7 +1,7 @@
 // A time plot of a flight: host variables beside what the gauges drew for
-// them, one strip per row of the plot's spec, drawn with Cairo as PNG.
+// them, one strip per row of its rows text, drawn with Cairo as PNG.
 //
-// Spec: rows separated by commas, series in a row by '+'. A series is a
+// Rows: separated by commas, series in a row by '+'. A series is a
 // variable token (`74`) or a gauge element, GAUGE.ELEMENT[.FIELD]
 // (`Altimeter.3`, `10000ft_Light.2.image`, `Engine_N2:1.3.angle`); GAUGE as
 // a flight names it, ELEMENT from 1 as probe numbers them. Without a
@@ -33,10 +33,10 @@ struct PlotRow {
 
 class Plot {
 public:
-    // Parses a spec (throws HostError "--plot SPEC: ...", or with the
+    // Parses the rows (throws HostError "--plot ROWS: ...", or with the
     // flight's place when it comes from the file) and resolves its gauges
     // and default fields against the host's placed instances.
-    Plot(const std::string& spec, const std::string& what, const Flight& flight, const Host& host,
+    Plot(const std::string& rows, const std::string& what, const Flight& flight, const Host& host,
          const std::vector<std::pair<std::string, std::optional<std::string>>>& placed);
 
     // Takes one frame's values.

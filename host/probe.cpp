@@ -74,6 +74,19 @@ json event_json(const SentEvent& sent) {
     return e;
 }
 
+json toggle_json(const WindowToggle& toggle) {
+    json t{{"window", toggle.window}};
+    if (toggle.instance) t["instance"] = *toggle.instance;
+    return t;
+}
+
+json windows_json(const Host& host) {
+    json windows = json::array();
+    for (const auto& [ident, window] : host.windows().all())
+        windows.push_back({{"window", ident}, {"open", window.open}});
+    return windows;
+}
+
 json sound_json(const PlayedSound& sound) {
     json entry{{"wave", sound.wave ? json(*sound.wave) : json(nullptr)}, {"bytes", sound.bytes}};
     entry["instance"] = sound.instance ? json(*sound.instance) : json(nullptr);
@@ -110,14 +123,7 @@ json probe_document(const Host& host) {
     json events = json::array();
     for (const SentEvent& sent : host.events()) events.push_back(event_json(sent));
     json toggles = json::array();
-    for (const WindowToggle& toggle : host.window_toggles()) {
-        json t{{"window", toggle.window}};
-        if (toggle.instance) t["instance"] = *toggle.instance;
-        toggles.push_back(t);
-    }
-    json windows = json::array();
-    for (const auto& [ident, window] : host.windows().all())
-        windows.push_back({{"window", ident}, {"open", window.open}});
+    for (const WindowToggle& toggle : host.window_toggles()) toggles.push_back(toggle_json(toggle));
     json tools = json::array();
     for (const std::string& name : host.windows().tools()) tools.push_back(name);
     json sounds = json::array();
@@ -125,7 +131,7 @@ json probe_document(const Host& host) {
     return json{{"instances", instances},
                 {"events", events},
                 {"window_toggles", toggles},
-                {"windows", windows},
+                {"windows", windows_json(host)},
                 {"tool_windows", tools},
                 {"sounds", sounds}};
 }

@@ -10,9 +10,12 @@ namespace gaugehost {
 // JSON document `gaugehost probe` prints.
 nlohmann::json probe_document(const Host& host);
 // Its parts, for documents that show the host frame by frame: an
-// instance's elements as drawn, a key event, a sound.
+// instance's elements as drawn, a key event, a panel-window toggle, the
+// panel windows with their state, a sound.
 nlohmann::json elements_json(const Host& host, size_t instance);
 nlohmann::json event_json(const SentEvent& sent);
+nlohmann::json toggle_json(const WindowToggle& toggle);
+nlohmann::json windows_json(const Host& host);
 nlohmann::json sound_json(const PlayedSound& sound);
 
 // A document as the host prints it, indented by 2; text that is not UTF-8

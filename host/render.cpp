@@ -12,7 +12,6 @@
 #include "files.h"
 
 namespace gaugehost {
-namespace {}  // namespace
 
 int picture_pixels(double size) {
     if (!(size < kMaxPictureSide + 1.0)) return kMaxPictureSide + 1;

@@ -123,16 +123,29 @@ art::Pictures gear_lever{{
 // at the top of the picture and their shafts running down into the slots.
 
 constexpr size_t kLeftLeverElement = 2, kRightLeverElement = 3;
+// The left and right drag areas' entries in the gauge's mouse list.
+constexpr size_t kLeftDragArea = 2, kRightDragArea = 4;
 constexpr int kLeverHeight = 116;
 constexpr double kGripTop = 2, kGripHeight = 44;
 constexpr double kShaftWidth = 10, kShaftBottom = 108;
-// Grip and shaft across each lever's picture: the grips fill the gauge's
-// left and right drag areas, leaving the middle one between them.
-constexpr double kLeftGripX = 4, kLeftGripWidth = 35, kLeftShaftX = 21.5;
-constexpr double kRightGripX = 8, kRightGripWidth = 55, kRightShaftX = 35.5;
 
 double lever_shaft_top() {
     return kGripTop + kGripHeight - 6;
+}
+
+// A grip across its lever's picture, its shaft under its middle. The grips
+// fill the gauge's left and right drag areas, leaving the middle one
+// between them.
+struct Grip {
+    double x, width;
+    double shaft() const { return x + width / 2; }
+};
+
+Grip grip_over(size_t lever_element, size_t drag_area) {
+    art::GaugeProbe probe("Throttle_Levers");
+    const auto lever = probe.image_at(lever_element);
+    const auto area = probe.area(drag_area);
+    return {area.x - lever.x, area.width};
 }
 
 void draw_throttle_slot(Canvas& c) {
@@ -142,14 +155,16 @@ void draw_throttle_slot(Canvas& c) {
     const auto left_idle = probe.image_at(kLeftLeverElement, {{token::engine1_throttle, 0}});
     const auto left_full = probe.image_at(kLeftLeverElement, {{token::engine1_throttle, 1}});
     const auto right_idle = probe.image_at(kRightLeverElement, {{token::engine2_throttle, 0}});
+    const Grip left = grip_over(kLeftLeverElement, kLeftDragArea),
+               right = grip_over(kRightLeverElement, kRightDragArea);
     // Each slot runs from the shaft's top at full throttle to its foot
     // at idle.
     const double top = left_full.y + lever_shaft_top(), bottom = left_idle.y + kShaftBottom;
-    slot(cr, left_idle.x + kLeftShaftX - 6, top, 12, bottom - top + 2);
-    slot(cr, right_idle.x + kRightShaftX - 6, top, 12, bottom - top + 2);
+    slot(cr, left_idle.x + left.shaft() - 6, top, 12, bottom - top + 2);
+    slot(cr, right_idle.x + right.shaft() - 6, top, 12, bottom - top + 2);
     // A scale between the grips, level with the grips' middle: quarters
     // of the travel, the idle and full marks longer.
-    const double mid_x = (left_idle.x + kLeftGripX + kLeftGripWidth + right_idle.x + kRightGripX) / 2;
+    const double mid_x = (left_idle.x + left.x + left.width + right_idle.x + right.x) / 2;
     set_colour(cr, kLegend);
     for (int quarter = 0; quarter <= 4; ++quarter) {
         const double y = probe.image_at(kLeftLeverElement, {{token::engine1_throttle, quarter / 4.0}}).y + kGripTop +
@@ -168,22 +183,24 @@ void draw_lever_shaft(cairo_t* cr, double shaft_x) {
 
 void draw_left_lever(Canvas& c) {
     cairo_t* cr = c.cr;
-    draw_lever_shaft(cr, kLeftShaftX);
-    grip(cr, kLeftGripX, kGripTop, kLeftGripWidth, kGripHeight, 9, kGripBlack);
+    const Grip left = grip_over(kLeftLeverElement, kLeftDragArea);
+    draw_lever_shaft(cr, left.shaft());
+    grip(cr, left.x, kGripTop, left.width, kGripHeight, 9, kGripBlack);
 }
 
 // The right grip carries the airbrake button and, on its right, the thumb
 // switch's boss.
 void draw_right_lever(Canvas& c) {
     cairo_t* cr = c.cr;
-    draw_lever_shaft(cr, kRightShaftX);
-    grip(cr, kRightGripX + kRightGripWidth - 8, kGripTop + 8, 28, 20, 7, kGripBlack);
-    grip(cr, kRightGripX, kGripTop, kRightGripWidth, kGripHeight, 10, kGripBlack);
+    const Grip right = grip_over(kRightLeverElement, kRightDragArea);
+    draw_lever_shaft(cr, right.shaft());
+    grip(cr, right.x + right.width - 8, kGripTop + 8, 28, 20, 7, kGripBlack);
+    grip(cr, right.x, kGripTop, right.width, kGripHeight, 10, kGripBlack);
     cairo_new_sub_path(cr);
-    cairo_arc(cr, kRightGripX + 16, kGripTop + 14, 5, 0, 2 * std::numbers::pi);
+    cairo_arc(cr, right.x + 16, kGripTop + 14, 5, 0, 2 * std::numbers::pi);
     set_colour(cr, kRed);
     cairo_fill(cr);
-    toggle_lever(cr, kRightGripX + kRightGripWidth + 10, kGripTop + 18, 0, 0);
+    toggle_lever(cr, right.x + right.width + 10, kGripTop + 18, 0, 0);
 }
 
 art::Pictures throttle_levers{{
@@ -332,16 +349,26 @@ art::Pictures parking_brake{{
 // own slider.
 
 constexpr size_t kTrimPointerElement = 3;
-constexpr double kWheelX = 19, kWheelY = 11, kWheelWidth = 20, kWheelHeight = 110;
+// The wheel's upper and lower click areas' entries in the mouse list.
+constexpr size_t kTrimUpperArea = 1, kTrimLowerArea = 2;
 constexpr int kWheelPictureWidth = 40, kWheelPictureHeight = 122;
 constexpr int kRibPhases = 3;
 constexpr double kRibPitch = 14;  // degrees of the wheel between ribs
 constexpr int kPointerWidth = 8, kPointerHeight = 7;
 
+// The wheel's slot: the gauge's two click areas together. The wheel's
+// pictures are drawn at the gauge's top-left, so this is their box too.
+art::GaugeProbe::Box wheel_box() {
+    art::GaugeProbe probe("Pitch_Trim");
+    const auto upper = probe.area(kTrimUpperArea), lower = probe.area(kTrimLowerArea);
+    return {upper.x, upper.y, upper.width, lower.y + lower.height - upper.y};
+}
+
 void draw_trim_panel(Canvas& c) {
     cairo_t* cr = c.cr;
+    const auto wheel = wheel_box();
     plate(cr, c.width, c.height, 4);
-    const double label_x = kWheelX / 2 + 0.5;
+    const double label_x = wheel.x / 2 + 0.5;
     screw(cr, label_x, 7, 2.5);
     screw(cr, label_x, c.height - 7, 2.5);
     cairo_save(cr);
@@ -349,7 +376,7 @@ void draw_trim_panel(Canvas& c) {
     cairo_rotate(cr, -std::numbers::pi / 2);
     legend(cr, "PITCH TRIM", 0, 0, 8);
     cairo_restore(cr);
-    slot(cr, kWheelX, kWheelY, kWheelWidth, kWheelHeight, 2);
+    slot(cr, wheel.x, wheel.y, wheel.width, wheel.height, 2);
     // Tenths of the trim, the neutral mark longer, where the pointer's
     // tip stands.
     art::GaugeProbe probe("Pitch_Trim");
@@ -371,8 +398,9 @@ void draw_trim_panel(Canvas& c) {
 // down as the trim rises.
 void draw_trim_wheel(Canvas& c, int phase) {
     cairo_t* cr = c.cr;
-    const double radius = kWheelHeight / 2 - 1, cy = kWheelY + kWheelHeight / 2;
-    const double x = kWheelX + 2, w = kWheelWidth - 4;
+    const auto wheel = wheel_box();
+    const double radius = wheel.height / 2 - 1, cy = wheel.y + wheel.height / 2;
+    const double x = wheel.x + 2, w = wheel.width - 4;
     cairo_rectangle(cr, x, cy - radius, w, 2 * radius);
     cairo_pattern_t* shade = cairo_pattern_create_linear(0, cy - radius, 0, cy + radius);
     cairo_pattern_add_color_stop_rgb(shade, 0, 0.08, 0.08, 0.09);

@@ -2,6 +2,8 @@
 // needle and the bezel with the LITRES x 100 cap; and the tank lamps, the
 // centre tank's red low-fuel lamp and the amber empty lamp the main and
 // tip tanks share.
+#include <vector>
+
 #include "engine_dials.h"
 #include "host_numbers.h"
 #include "panel_parts.h"
@@ -12,25 +14,27 @@ using namespace art::dials;
 using art::Canvas;
 
 constexpr size_t kNeedle = 2;
-// The levels the needle's table puts on the 0, 6 and 12 marks; the marks
-// between share each half's travel evenly.
-constexpr double kLevelAtSix = 4026532.8;
-constexpr double kLevelAtTwelve = 8388610;
 constexpr int kTopMark = 12;
 constexpr double kCentre = 150;
 constexpr double kCapRadius = 34;
 
-double level_of_mark(double mark) {
-    constexpr double half = kTopMark / 2.0;
-    return mark <= half ? mark / half * kLevelAtSix
-                        : kLevelAtSix + (mark - half) / half * (kLevelAtTwelve - kLevelAtSix);
-}
+// The needle's table puts its second, third and fourth points on the 0, 6
+// and 12 marks; the marks between share each half's travel evenly.
+struct MarkLevels {
+    double zero, six, twelve;
+    double operator()(double mark) const {
+        constexpr double half = kTopMark / 2.0;
+        return mark <= half ? zero + mark / half * (six - zero) : six + (mark - half) / half * (twelve - six);
+    }
+};
 
 void draw_face(Canvas& c) {
     cairo_t* cr = c.cr;
     face(cr, kCentre, kCentre, 139);
     art::GaugeProbe probe("Fuel_Quantity");
     const Scale scale(probe, kNeedle, token::centre_tank_level);
+    const std::vector<double> table = probe.table_values(kNeedle);
+    const MarkLevels level_of_mark{table.at(1), table.at(2), table.at(3)};
 
     // The needle's tip (112 from the pivot) runs over the inner ends of
     // the majors and just reaches the minors.
