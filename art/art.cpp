@@ -3,9 +3,9 @@
 #include <cmath>
 #include <numbers>
 
-#include "error.h"
-#include "host.h"
-#include "mouse.h"
+#include "base/error.h"
+#include "engine/host.h"
+#include "engine/mouse.h"
 
 namespace art {
 namespace {

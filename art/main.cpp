@@ -17,8 +17,8 @@
 #include <set>
 
 #include "art.h"
-#include "error.h"
-#include "host.h"
+#include "base/error.h"
+#include "engine/host.h"
 
 namespace art {
 extern gaugehost::Host* g_probe_host;

@@ -13,12 +13,11 @@
 #include <set>
 #include <vector>
 
-#include "element_kinds.h"
-#include "host.h"
+#include "draw/panel_canvas.h"
+#include "engine/element_kinds.h"
 #include "host_numbers.h"
-#include "panel_canvas.h"
-#include "panel_setup.h"
-#include "render.h"
+#include "session/session.h"
+#include "session/state_file.h"
 
 namespace {
 
@@ -44,28 +43,29 @@ struct Tokens : FieldSink {
 // The example panel at cruise, every window open, on one host for the
 // whole run (a process has one host at a time).
 struct Scene {
-    Host host;
-    OpenedPanel panel;
-    std::unique_ptr<Renderer> renderer;
+    Session session{Diagnostics(std::cerr)};
+    Host& host = session.host();
     struct Window {
         std::string name;
-        std::unique_ptr<PanelCanvas> canvas;
+        PanelCanvas* canvas = nullptr;
         size_t gauges = 0;
     };
     std::vector<Window> windows;
     std::vector<std::pair<VariableToken, double>> cruise;
 
     Scene() {
-        panel = open_panel(
-            host, kPanel, kState, [](const std::string& message) { std::cerr << "warning: " << message << "\n"; });
-        renderer = std::make_unique<Renderer>(host);
-        for (const WindowView& scene : panel.windows) {
-            Renderer::Background background = scene.picture.background;
-            if (scene.picture.background_image) background.image = &*scene.picture.background_image;
-            auto canvas = std::make_unique<PanelCanvas>(
-                *renderer, scene.picture.width, scene.picture.height, background, scene.gauges, 1.0);
-            canvas->redraw();
-            windows.push_back({scene.picture.name, std::move(canvas), scene.gauges.size()});
+        SessionSetup setup;
+        setup.panel = kPanel;
+        setup.connect_closed_windows = true;
+        session.load(setup);
+        session.start(read_state_file(kState));
+        session.apply({});
+        session.frame();
+        for (size_t w = 0; w < session.panel()->windows.size(); ++w) {
+            const WindowView& view = session.view(w);
+            PanelCanvas& canvas = session.canvas(w, 1.0);
+            canvas.redraw();
+            windows.push_back({view.picture.name, &canvas, view.gauges.size()});
         }
         // Every token an element reads, to move them all.
         std::set<VariableToken> tokens;
@@ -74,7 +74,7 @@ struct Scene {
             const Placed& placed = host.placed(i);
             for (size_t e = 0; e < placed.instance->elements().size(); ++e) {
                 const Element* element = placed.instance->elements()[e];
-                if (const ElementKind* kind = element_kind(element->kind))
+                if (const ElementKind* kind = element_kind(element->kind); kind && kind->describe)
                     kind->describe(element, placed.states[e], sink);
             }
         }
@@ -163,12 +163,10 @@ void redraw_unchanged(benchmark::State& state, size_t index) {
 // it once: what every redraw cost before the canvas.
 void draw_once(benchmark::State& state, size_t index) {
     Scene& s = scene();
-    const WindowView& window = s.panel.windows.at(index);
-    Renderer::Background background = window.picture.background;
-    if (window.picture.background_image) background.image = &*window.picture.background_image;
+    const WindowView& window = s.session.view(index);
     for (auto _ : state) {
-        Surface picture =
-            s.renderer->render_panel(window.picture.width, window.picture.height, background, window.gauges, 1.0);
+        Surface picture = s.session.renderer().render_panel(
+            window.picture.width, window.picture.height, window.picture.background, window.gauges, 1.0);
         benchmark::DoNotOptimize(picture.get());
     }
 }
@@ -189,7 +187,7 @@ const bool registered = [] {
     const PanelConfig panel = read_panel_config(kPanel);
     benchmark::RegisterBenchmark("panel_frame", panel_frame);
     for (size_t i = 0; i < panel.windows.size(); ++i) {
-        const std::string name = window_picture(panel, panel.windows[i], [](const std::string&) {}, {{1, 1}}).name;
+        const std::string name = window_picture(panel, panel.windows[i], Diagnostics(), {{1, 1}}).name;
         benchmark::RegisterBenchmark(("redraw_moving/" + name).c_str(), redraw_moving, i)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("redraw_unchanged/" + name).c_str(), redraw_unchanged, i)

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "error.h"
-#include "flight.h"
-#include "flight_file.h"
+#include "base/error.h"
+#include "formats/flight_yaml/flight_yaml.h"
+#include "session/flight.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
@@ -17,16 +17,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (std::string(e.what()).rfind("fuzz.yaml", 0) != 0) __builtin_trap();
         return 0;
     }
-    if (!(flight.rate > 0) || gaugehost::flight_frame_count(flight) > gaugehost::kMaxFlightFrames) __builtin_trap();
+    if (!(flight.rate > 0) || gaugehost::flight_frame_count(flight) > gaugehost::limits::kFlightFrames)
+        __builtin_trap();
     // As a recording of itself: every step at the frame it would start on.
     gaugehost::Recording recording;
     recording.flight = flight;
     recording.flight.steps.clear();
     recording.frames = gaugehost::flight_frame_count(flight);
-    for (const gaugehost::FlightStep& step : flight.steps) {
+    for (const gaugehost::Action& step : flight.steps) {
         const size_t frame = gaugehost::frame_at(step.at, flight.rate);
         // Steps after the last frame never start, and are not recorded.
-        if (step.kind != gaugehost::FlightStep::Expect && frame < recording.frames)
+        if (step.kind != gaugehost::Action::Expect && frame < recording.frames)
             recording.steps.push_back({frame, step});
     }
     const std::string written = gaugehost::write_flight(recording);

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <string>
 
-#include "error.h"
-#include "module.h"
+#include "base/error.h"
+#include "engine/module.h"
 
 namespace {
 

@@ -11,9 +11,10 @@
 #include <filesystem>
 #include <string>
 
-#include "error.h"
-#include "panel_config.h"
-#include "render_cli.h"
+#include "base/error.h"
+#include "session/panel_config.h"
+#include "session/panel_layout.h"
+#include "session/state_file.h"
 
 namespace fs = std::filesystem;
 
@@ -50,8 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const gaugehost::PanelWindow& window : panel.windows) {
             // Missing backgrounds are warnings; the window is sized by a
             // made-up extent when nothing else sizes it.
-            const gaugehost::WindowPicture picture = gaugehost::window_picture(
-                panel, window, [](const std::string&) {}, std::array<double, 2>{64, 32});
+            const gaugehost::WindowPicture picture =
+                gaugehost::window_picture(panel, window, gaugehost::Diagnostics(), std::array<double, 2>{64, 32});
             if (!(picture.width > 0) || !(picture.height > 0)) __builtin_trap();
         }
     } catch (const gaugehost::HostError&) {

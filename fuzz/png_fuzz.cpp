@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "bitmaps.h"
-#include "files.h"
+#include "base/files.h"
+#include "draw/image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::span<const uint8_t> bytes(data, size);

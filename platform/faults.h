@@ -4,11 +4,13 @@
 namespace gauge_platform {
 
 // Each named operation can be made to fail from one call on.
+// Listed as a sound is made after the executable's path: device,
+// cooperative level, the WAVE resource, a buffer, lock, unlock, play.
 enum class Fault : unsigned {
-    Resource,     // find, load, lock and size a module resource
     Executable,   // the executable's path
     Device,       // creating the audio device
     Cooperative,  // setting its cooperative level
+    Resource,     // find, load, lock and size a module resource
     Buffer,       // creating a secondary buffer
     Lock,         // locking a buffer
     Unlock,       // unlocking it

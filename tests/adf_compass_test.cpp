@@ -8,7 +8,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "support.h"
+#include "cli_support.h"
 
 using nlohmann::json;
 constexpr auto gauge_state = test_support::probe_document;

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "events.h"
+#include "cli_support.h"
+#include "engine/effects.h"
 #include "host_numbers.h"
-#include "support.h"
 
 using nlohmann::json;
 constexpr auto run = test_support::probe_document;

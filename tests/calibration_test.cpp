@@ -1,5 +1,5 @@
 // Needle directions from calibration tables.
-#include "calibration.h"
+#include "engine/calibration.h"
 
 #include <gtest/gtest.h>
 

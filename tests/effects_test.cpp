@@ -1,9 +1,10 @@
 // The host's key-event effects: the panel-window events are rows like the
 // others, and with effects off nothing a gauge sends changes the host.
+#include "engine/effects.h"
+
 #include <gtest/gtest.h>
 
-#include "events.h"
-#include "host.h"
+#include "engine/host.h"
 #include "host_numbers.h"
 
 namespace {

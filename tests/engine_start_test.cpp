@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "events.h"
-#include "host.h"
-#include "probe.h"
-#include "render_cli.h"
-#include "support.h"
+#include "cli_support.h"
+#include "engine/effects.h"
+#include "engine/host.h"
+#include "formats/json/probe_json.h"
+#include "session/state_file.h"
 
 using nlohmann::json;
 constexpr auto run = test_support::probe_document;
@@ -394,7 +394,7 @@ TEST(EngineStart, ColdAndDarkToRunningEnginesThroughTheHost) {
     }
     constexpr size_t board = 1, panel = 2;
     host.frame();
-    auto doc = [&] { return gaugehost::probe_document(host); };
+    auto doc = [&] { return gaugehost::probe_document(host, {}); };
     // Host time passes in frames of a tenth of a second.
     auto seconds = [&](double total) {
         for (int frame = 0; frame < int(total * 10 + 0.5); ++frame) {

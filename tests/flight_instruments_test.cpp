@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "support.h"
+#include "cli_support.h"
 
 using nlohmann::json;
 constexpr auto gauge_state = test_support::probe_document;

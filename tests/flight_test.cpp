@@ -2,7 +2,7 @@
 // errors, the player on the host (ramps, holds, drags, clocks, windows,
 // checks), `gaugehost play`'s outputs, recordings that replay to the same
 // trace, and every example flight with its own checks.
-#include "flight.h"
+#include "session/flight.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,10 +13,10 @@
 #include <set>
 #include <sstream>
 
-#include "error.h"
-#include "flight_file.h"
-#include "host.h"
-#include "support.h"
+#include "base/error.h"
+#include "cli_support.h"
+#include "engine/host.h"
+#include "formats/flight_yaml/flight_yaml.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -462,7 +462,7 @@ TEST(ExampleFlights, EachPlaysWithItsChecks) {
         SCOPED_TRACE(entry.path().filename().string());
         const gaugehost::Flight flight = gaugehost::read_flight_file(entry.path().string());
         size_t checks = 0;
-        for (const auto& step : flight.steps) checks += step.kind == gaugehost::FlightStep::Expect;
+        for (const auto& step : flight.steps) checks += step.kind == gaugehost::Action::Expect;
         EXPECT_GE(checks, 3u) << "an example says what it shows";
         const auto result = run_gaugehost({"play", entry.path().string(), "--no-pictures", "--strict"});
         EXPECT_EQ(result.status, 0) << result.err;
@@ -481,7 +481,7 @@ TEST(FlightFile, TheReadmeExampleReads) {
     ASSERT_NE(start, std::string::npos);
     const auto end = text.find("```\n", start + 8);
     const gaugehost::Flight flight = parse(text.substr(start + 8, end - start - 8));
-    std::set<gaugehost::FlightStep::Kind> kinds;
+    std::set<gaugehost::Action::Kind> kinds;
     for (const auto& step : flight.steps) kinds.insert(step.kind);
     EXPECT_EQ(kinds.size(), 15u) << "one step of each kind";
 }

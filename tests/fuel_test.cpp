@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support.h"
+#include "cli_support.h"
 
 using nlohmann::json;
 constexpr auto run = test_support::probe_document;

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "../art/pixel_font.h"
-#include "host.h"
-#include "render.h"
-#include "render_cli.h"
-#include "support.h"
+#include "cli_support.h"
+#include "draw/renderer.h"
+#include "engine/host.h"
+#include "session/state_file.h"
 
 namespace {
 
@@ -486,6 +486,7 @@ TEST(HudPictures, RadarAltitudeSitsInsideItsFrameWithARowToSpare) {
 TEST(HudPictures, TapeFiguresAreWholePixelsOfTheDisplayFace) {
     gaugehost::Host host;
     const gaugehost::LoadedModule& module = host.load_module(SKYRA_HUD_GAU);
+    gaugehost::DecodedBitmaps decoded;
     const size_t index = host.place("Skyra_HUD_R", std::nullopt);
     const auto& elements = host.placed(index).instance->elements();
     namespace font = art::pixel_font;
@@ -506,8 +507,8 @@ TEST(HudPictures, TapeFiguresAreWholePixelsOfTheDisplayFace) {
         {kAirspeedTape, 4608, 860, "860", -1, 23},
     };
     for (const Case& c : cases) {
-        const gaugehost::Image* strip = module.bitmaps().image(c.strip);
-        const gaugehost::Image* window = module.bitmaps().image(c.strip + 1);
+        const gaugehost::Image* strip = decoded.image(module.bitmaps(), c.strip);
+        const gaugehost::Image* window = decoded.image(module.bitmaps(), c.strip + 1);
         ASSERT_TRUE(strip && window);
         const auto* tape = element_as<MovingImage>(elements.at(c.row - 1));
         // The figure is centred on the row the readout's box points at.

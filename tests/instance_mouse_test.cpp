@@ -2,7 +2,7 @@
 // through nested mouse areas.
 #include <gtest/gtest.h>
 
-#include "host.h"
+#include "engine/host.h"
 #include "support.h"
 
 using gaugehost::ClickKind;
@@ -92,10 +92,7 @@ protected:
     void SetUp() override {
         g_seen = {};
         test_support::g_services = host.services();
-        host.effects().add(
-            65883, [](gaugehost::EffectContext& c, uint32_t) { c.variables.set(75, c.variables.slot(75) + 1); });
-        host.effects().add(
-            65884, [](gaugehost::EffectContext& c, uint32_t) { c.variables.set(75, c.variables.slot(75) - 1); });
+        // The standard pressure-setting effect steps token 75 by one millibar.
         host.variables().set(75, 1013);
     }
     Host host;

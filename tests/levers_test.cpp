@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "host.h"
-#include "probe.h"
-#include "support.h"
+#include "cli_support.h"
+#include "engine/host.h"
+#include "formats/json/probe_json.h"
 
 using nlohmann::json;
 constexpr auto run = test_support::probe_document;
@@ -185,7 +185,7 @@ TEST(HostModels, GearAndFlapsTravelWhileTimePasses) {
     gaugehost::VariableStore& v = host.variables();
     auto doc = [&] {
         host.frame();
-        return gaugehost::probe_document(host);
+        return gaugehost::probe_document(host, {});
     };
     // Gear down: the legs travel over six seconds; the lever shows down at the end.
     host.click(lever, 30, 150);

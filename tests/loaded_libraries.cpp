@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "cli.h"
+#include "cli/commands.h"
 #include "gauge_platform/audio.h"
 
 int main(int argc, char** argv) {

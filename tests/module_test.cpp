@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
+#include "engine/host.h"
 #include "gauge_platform/platform.h"
-#include "host.h"
 #include "support.h"
 
 namespace {

@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "host.h"
-#include "support.h"
+#include "cli_support.h"
+#include "engine/host.h"
 
 using nlohmann::json;
 constexpr auto gauge_state = test_support::probe_document;

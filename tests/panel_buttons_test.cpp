@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "support.h"
+#include "cli_support.h"
 
 using nlohmann::json;
 constexpr auto run = test_support::probe_document;

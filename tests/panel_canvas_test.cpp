@@ -4,17 +4,20 @@
 // example panel's windows, at rest and after their values move, differ by
 // a few levels at antialiased edges at most; a redraw draws only what
 // changed and says where.
-#include "panel_canvas.h"
+#include "draw/panel_canvas.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <sstream>
 
-#include "host.h"
-#include "panel_setup.h"
-#include "render.h"
+#include "draw/renderer.h"
+#include "engine/host.h"
+#include "session/session.h"
+#include "session/state_file.h"
 
 namespace {
 
@@ -218,28 +221,35 @@ TEST_F(CanvasGauges, HiddenElementsOfLayersAndBetweenMovingOnes) {
 // The example panel's windows, at 1:1 and enlarged, redrawn after its
 // values move.
 TEST(CanvasPanel, ExampleWindowsMatchOneDraw) {
-    gaugehost::Host host;
-    const auto panel = gaugehost::open_panel(host,
-                                             std::string(SOURCE_DIR) + "/examples/panel.cfg",
-                                             std::string(SOURCE_DIR) + "/examples/cruise.state",
-                                             [](const std::string& warning) { ADD_FAILURE() << warning; });
+    std::ostringstream warnings;
+    gaugehost::Session session{gaugehost::Diagnostics(warnings)};
+    gaugehost::SessionSetup setup;
+    setup.panel = std::string(SOURCE_DIR) + "/examples/panel.cfg";
+    setup.connect_closed_windows = true;
+    session.load(setup);
+    session.start(gaugehost::read_state_file(std::string(SOURCE_DIR) + "/examples/cruise.state"));
+    session.apply({});
+    session.frame();
+    gaugehost::Host& host = session.host();
+    std::vector<const gaugehost::WindowView*> windows;
+    for (size_t w = 0; w < session.panel()->windows.size(); ++w) windows.push_back(&session.view(w));
+    EXPECT_EQ(warnings.str(), "");
     Renderer renderer(host);
     for (double scale : {1.0, 1.5}) {
         std::vector<std::unique_ptr<PanelCanvas>> canvases;
-        for (const auto& window : panel.windows) {
-            Renderer::Background background = window.picture.background;
-            if (window.picture.background_image) background.image = &*window.picture.background_image;
-            canvases.push_back(std::make_unique<PanelCanvas>(
-                renderer, window.picture.width, window.picture.height, background, window.gauges, scale));
-        }
+        for (const auto* window : windows)
+            canvases.push_back(std::make_unique<PanelCanvas>(renderer,
+                                                             window->picture.width,
+                                                             window->picture.height,
+                                                             window->picture.background,
+                                                             window->gauges,
+                                                             scale));
         for (int step = 0; step < 2; ++step) {
-            for (size_t w = 0; w < panel.windows.size(); ++w) {
-                const auto& window = panel.windows[w];
-                Renderer::Background background = window.picture.background;
-                if (window.picture.background_image) background.image = &*window.picture.background_image;
+            for (size_t w = 0; w < windows.size(); ++w) {
+                const auto& window = *windows[w];
                 canvases[w]->redraw();
                 gaugehost::Surface once = Renderer(host).render_panel(
-                    window.picture.width, window.picture.height, background, window.gauges, scale);
+                    window.picture.width, window.picture.height, window.picture.background, window.gauges, scale);
                 expect_same_picture(
                     compare(canvases[w]->surface(), once.get()),
                     window.picture.name + " scale " + std::to_string(scale) + " step " + std::to_string(step));

@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host.h"
-#include "support.h"
+#include "cli_support.h"
+#include "engine/host.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;

@@ -1,7 +1,7 @@
 // `gaugehost probe` and `gaugehost list`, as their users run them.
 #include <gtest/gtest.h>
 
-#include "support.h"
+#include "cli_support.h"
 
 using test_support::run_gaugehost;
 

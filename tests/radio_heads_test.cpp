@@ -4,9 +4,9 @@
 // events, lit digits, and the two COM1 faceplates sharing one radio.
 #include <gtest/gtest.h>
 
-#include "events.h"
-#include "host.h"
-#include "support.h"
+#include "cli_support.h"
+#include "engine/effects.h"
+#include "engine/host.h"
 
 using nlohmann::json;
 constexpr auto run = test_support::probe_document;

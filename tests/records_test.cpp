@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host.h"
+#include "engine/host.h"
 #include "support.h"
 
 namespace {

@@ -2,8 +2,6 @@
 // (needle along its direction, hidden elements not drawn, a drum window
 // showing its cell, a needle on the marks of its face, lamps that light),
 // panel windows, and the errors a user meets.
-#include "render.h"
-
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -14,10 +12,11 @@
 #include <map>
 #include <set>
 
-#include "error.h"
-#include "host.h"
-#include "panel_config.h"
-#include "support.h"
+#include "base/error.h"
+#include "cli_support.h"
+#include "draw/renderer.h"
+#include "engine/host.h"
+#include "session/panel_config.h"
 
 namespace fs = std::filesystem;
 using test_support::run_gaugehost;
@@ -124,7 +123,8 @@ TEST(Render, DrumWindowShowsItsCell) {
     Png png(renderer.render_gauge(index, 1));
     // The thousands drum (strip 340, 36 px cells 0 9 8 ... 1 0) at (115, 133)
     // shows cell 9, the digit 1, pixel for pixel where the strip is opaque.
-    const gaugehost::Image* strip = module.bitmaps().image(340);
+    gaugehost::DecodedBitmaps decoded;
+    const gaugehost::Image* strip = decoded.image(module.bitmaps(), 340);
     ASSERT_NE(strip, nullptr);
     int compared = 0, differing = 0;
     for (int y = 0; y < 36; ++y)
@@ -187,7 +187,8 @@ TEST(Render, AdiBallFiguresOnWholeTexelsAndAClearBankPointer) {
     // blended: magnified, its figures keep clean strokes.
     gaugehost::Host host;
     gaugehost::LoadedModule& module = host.load_module(TERVALIN_GAU);
-    const gaugehost::Image* ball = module.bitmaps().image(2010);
+    gaugehost::DecodedBitmaps decoded;
+    const gaugehost::Image* ball = decoded.image(module.bitmaps(), 2010);
     ASSERT_NE(ball, nullptr);
     std::set<uint32_t> colours;
     for (int y = 0; y < ball->height; ++y)

@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "bitmaps.h"
+#include "cli_support.h"
+#include "draw/image.h"
 #include "gauge_platform/platform.h"
-#include "support.h"
 
 namespace fs = std::filesystem;
 using test_support::run_gaugehost;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cli_support.h"
 #include "gauge_platform/audio.h"
-#include "support.h"
 
 using nlohmann::json;
 using test_support::run_gaugehost;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <map>
 
-#include "element_kinds.h"
+#include "draw/element_drawing.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ int mark_at(double angle) {
     MarkedTexture bitmaps;
     cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kSide, kSide);
     cairo_t* cr = cairo_create(out);
-    gaugehost::element_kind(kKindSprite)->draw(cr, &sprite.header, state, bitmaps);
+    gaugehost::element_drawing(kKindSprite)->draw(cr, &sprite.header, state, bitmaps);
     cairo_destroy(cr);
     cairo_surface_flush(out);
     auto white = [&](int x, int y) {

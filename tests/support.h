@@ -1,17 +1,16 @@
-// Small helpers for tests: bitmaps of given sizes, a services pointer for
-// gauges defined in the tests, running the gaugehost command, and reading
-// a module file's symbols.
+// Small helpers for tests of the engine: bitmaps of given sizes, a
+// services pointer for gauges defined in the tests, and reading a module
+// file's symbols. Running the gaugehost command: cli_support.h.
 #pragma once
 
 #include <map>
-#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "bitmaps.h"
+#include "engine/bitmap_source.h"
+#include "engine/host.h"
 #include "gauge.h"
-#include "host.h"
 
 namespace test_support {
 
@@ -24,7 +23,6 @@ public:
         if (it == sizes_.end()) return std::nullopt;
         return it->second;
     }
-    const gaugehost::Image* image(uint32_t) const override { return nullptr; }
 
 private:
     std::map<uint32_t, gaugehost::BitmapSize> sizes_;
@@ -32,22 +30,6 @@ private:
 
 // The services of the host under test, for callbacks of test gauges.
 inline const HostServices* g_services = nullptr;
-
-struct CliResult {
-    int status = 0;
-    std::string out;
-    std::string err;
-    nlohmann::json json() const { return nlohmann::json::parse(out); }
-};
-
-// Runs `gaugehost ARGS...` in this process.
-CliResult run_gaugehost(const std::vector<std::string>& arguments);
-
-// Runs `gaugehost probe --module <Tervalin.gau> ARGS...`.
-CliResult probe(const std::vector<std::string>& arguments);
-// The same, for its document: a failed run fails the test and gives an
-// empty object.
-nlohmann::json probe_document(const std::vector<std::string>& arguments);
 
 // A gauge definition's element chain, root first.
 std::vector<Element*> definition_chain(const Gauge& gauge);

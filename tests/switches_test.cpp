@@ -3,7 +3,7 @@
 // TACAN lamps follow the selection and the NAV heads' power.
 #include <gtest/gtest.h>
 
-#include "support.h"
+#include "cli_support.h"
 
 using nlohmann::json;
 constexpr auto run = test_support::probe_document;

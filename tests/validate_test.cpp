@@ -6,7 +6,7 @@
 #include <set>
 #include <tuple>
 
-#include "support.h"
+#include "cli_support.h"
 
 using test_support::run_gaugehost;
 

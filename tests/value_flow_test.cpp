@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "host.h"
+#include "engine/host.h"
 #include "support.h"
 
 using gaugehost::Host;

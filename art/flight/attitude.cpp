@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "host.h"
+#include "engine/host.h"
 #include "host_numbers.h"
 #include "pixel_font.h"
 #include "systems/engine_dials.h"

@@ -5,10 +5,10 @@
 #include <cmath>
 #include <string>
 
-#include "calibration.h"
-#include "host.h"
+#include "engine/calibration.h"
+#include "engine/host.h"
+#include "engine/instance.h"
 #include "host_numbers.h"
-#include "instance.h"
 #include "systems/engine_dials.h"
 
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "art.h"
+#include "engine/host.h"
+#include "engine/value_flow.h"
 #include "gauge.h"
-#include "host.h"
 #include "host_numbers.h"
 #include "pixel_font.h"
-#include "value_flow.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "art.h"
-#include "error.h"
+#include "base/error.h"
 
 namespace art::dials {
 

@@ -1,0 +1,65 @@
+#include "cli/commands.h"
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+
+#include "base/error.h"
+
+namespace gaugehost {
+namespace {
+
+// In the order `gaugehost --help` lists them; ended by a null row.
+const CommandRow* const kCommands[] = {
+    &list_command,
+    &probe_command,
+    &render_command,
+    &play_command,
+    &validate_command,
+    nullptr,
+};
+
+}  // namespace
+
+int run_cli(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    CLI::App app{"gaugehost: loads flight-simulator gauge modules, drives their gauges and shows them."};
+    app.require_subcommand(1);
+    std::vector<std::pair<CLI::App*, CommandRun>> commands;
+    for (const CommandRow* const* row = kCommands; *row; ++row) {
+        CLI::App* sub = app.add_subcommand((*row)->name, (*row)->help);
+        commands.emplace_back(sub, (*row)->add(*sub));
+    }
+
+    std::vector<std::string> args(arguments.rbegin(), arguments.rend());
+    try {
+        app.parse(args);
+    } catch (const CLI::CallForHelp&) {
+        out << (app.get_subcommands().empty() ? app.help() : app.get_subcommands().front()->help());
+        return 0;
+    } catch (const CLI::CallForAllHelp&) {
+        out << app.help("", CLI::AppFormatMode::All);
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        err << "gaugehost: " << e.what() << "\n";
+        return 2;
+    }
+
+    try {
+        for (auto& [sub, run] : commands)
+            if (sub->parsed()) {
+                const int status = run(out, err);
+                // A document lost to a full disk is no success.
+                if (!out.flush()) throw HostError("cannot write to the standard output");
+                return status;
+            }
+    } catch (const HostError& e) {
+        err << "gaugehost: " << e.what() << "\n";
+        return 2;
+    } catch (const std::exception& e) {
+        // Anything else still ends in one line, not an abort.
+        err << "gaugehost: " << e.what() << "\n";
+        return 2;
+    }
+    return 2;
+}
+
+}  // namespace gaugehost

@@ -1,0 +1,91 @@
+// `gaugehost play`: a flight played over host time (cli/play_run.h).
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <memory>
+
+#include "base/error.h"
+#include "cli/commands.h"
+#include "cli/play_run.h"
+
+namespace gaugehost {
+namespace {
+
+struct PlayCommand {
+    PlayOptions options;
+    CLI::Option *from = nullptr, *to = nullptr, *plot = nullptr, *scale = nullptr, *format = nullptr;
+    double from_value = 0, to_value = 0, scale_value = 1;
+    std::string plot_value;
+};
+
+CommandRun add_play(CLI::App& app) {
+    auto command = std::make_shared<PlayCommand>();
+    PlayOptions& options = command->options;
+    app.add_option("flight", options.flight, "the flight file (YAML; see the README, \"Flights\")")
+        ->required()
+        ->type_name("FLIGHT");
+    app.add_option("-o,--output",
+                   options.output,
+                   "folder for the frames (frames/frame_NNNNNN.png, by flight frame), the animation (named after "
+                   "the flight) and the plot (plot.png); created if missing")
+        ->type_name("FOLDER");
+    command->from =
+        app.add_option("--from", command->from_value, "show the flight from this host time on")->type_name("SECONDS");
+    command->to = app.add_option("--to", command->to_value, "stop the flight at this host time")->type_name("SECONDS");
+    app.add_option("--trace",
+                   options.trace,
+                   "write one JSON line per frame: time, clocks, each shown instance's elements as probe prints them, "
+                   "the frame's events, window toggles and sounds ('-': the standard output)")
+        ->type_name("FILE");
+    command->plot =
+        app.add_option("--plot",
+                       command->plot_value,
+                       "draw plot.png: rows separated by ',', series in a row by '+'; a series is a variable "
+                       "token or GAUGE.ELEMENT[.FIELD] (value, angle, image, x, y, rotation, offset_x, offset_y, "
+                       "hidden); replaces the flight's own plot")
+            ->type_name("ROWS");
+    command->format =
+        app.add_option("--format", options.format, "the animation: webp (default), gif or mp4 (with ffmpeg), none")
+            ->type_name("FORMAT");
+    command->scale = app.add_option("--scale",
+                                    command->scale_value,
+                                    "draw at this scale (default: the flight's, else 0.5 for a panel, 1 for gauges)")
+                         ->type_name("X");
+    app.add_option("--every", options.every, "draw every Nth frame only (the trace and plot keep every frame)")
+        ->type_name("N");
+    app.add_option("--quality", options.quality, "WebP quality, 0 to 100 (100 lossless; default 80)")->type_name("Q");
+    app.add_flag("!--no-pictures", options.pictures, "draw no frames and no animation (for the checks, trace, plot)");
+    app.add_flag("--strict", options.strict, "treat every warning about the panel as an error");
+    app.add_option("--record",
+                   options.record,
+                   "write what happened, with the time each step started, as a flight that replays it")
+        ->type_name("FILE");
+    return [command](std::ostream& out, std::ostream& err) {
+        PlayOptions options = command->options;
+        if (command->from->count()) options.from = command->from_value;
+        if (command->to->count()) options.to = command->to_value;
+        if (command->plot->count()) options.plot = command->plot_value;
+        if (command->scale->count()) {
+            if (!(command->scale_value > 0) || command->scale_value > 16)
+                throw HostError("--scale " + std::to_string(command->scale_value) + ": expected 0 < X <= 16");
+            options.scale = command->scale_value;
+        }
+        if (options.output.empty() && options.pictures)
+            throw HostError("-o FOLDER: where do the frames go? (or --no-pictures)");
+        if (options.output.empty() && options.plot) throw HostError("-o FOLDER: where does the plot go?");
+        // A bar only where someone watches it.
+        options.progress = &err == &std::cerr && isatty(STDERR_FILENO);
+        return play_flight(options, out, err);
+    };
+}
+
+}  // namespace
+
+const CommandRow play_command = {
+    .name = "play",
+    .help = "play a flight file over host time: PNG frames, an animation, a trace, a plot, and the flight's checks",
+    .add = add_play,
+};
+
+}  // namespace gaugehost

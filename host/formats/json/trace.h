@@ -1,0 +1,27 @@
+// A trace: one JSON line per frame of a running panel, for whoever plays
+// or shows it (`play`, a window, a web server).
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/host.h"
+
+namespace gaugehost {
+
+struct TraceFrame {
+    size_t frame = 0;
+    double time = 0;                // the flight or session time
+    std::vector<size_t> instances;  // the instances traced, in order
+    const HostActivity* activity;   // what happened in the frame
+    bool windows = false;           // list the panel windows and their state
+};
+
+// The frame's line, without its newline: time, both clocks, each traced
+// instance's elements as probe prints them, the frame's events, window
+// toggles and sounds, and (for a panel) the windows. Text that is not
+// UTF-8 is written with U+FFFD in place of each invalid byte.
+std::string trace_line(const Host& host, const TraceFrame& frame);
+
+}  // namespace gaugehost
