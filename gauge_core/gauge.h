@@ -285,10 +285,35 @@ struct Gauge {
 };
 
 // The host's services, reached by the modules through their ImportTable.
+//
+// The host fills the table's address into ImportTable before it calls
+// anything of the module, and keeps it valid until after the module's
+// deinit routine returns. Every slot is filled. Every call is made from
+// inside a callback the host made (a gauge, value or mouse callback, a
+// routine slot, init or deinit), on the host's one thread: the services
+// are not thread-safe and must not be called from a thread of the module's
+// own.
 struct HostServices {
+    // Fills `variable->value` with the host variable `variable->token` as
+    // the host holds it now (0 for a variable it does not know; the 32-bit
+    // code in the first 32 bits for the integer-form tokens: radio
+    // frequencies, status words). Leaves the other fields alone. Returns 0.
     int32_t (*lookup_var)(ModuleVariable* variable);
+    // Sends a key event with its value. The host applies it after the
+    // callback that sent it has returned (events sent in one callback apply
+    // in order), so a variable it moves reads the same until then. Returns
+    // 0; an event the host does not know is only recorded.
     int32_t (*trigger_key_event)(KeyEvent event, uint32_t value);
+    // Opens a closed panel window or closes an open one, by identifier; a
+    // window that opens has its gauges connected (service code 14) after
+    // the calling callback returns. Returns 0.
     int32_t (*panel_window_toggle)(uint32_t window);
+    // The element-list routines a gauge's routine slots forward to, each
+    // acting on the instance whose routine is running (the root is that
+    // instance's). Called from elsewhere they do nothing. Each returns 0.
+    // update: looks up the instance's element variables and runs their
+    // value callbacks, as the host does for a gauge without an update
+    // routine; the others do nothing on this host.
     uint32_t (*element_list_query)(Element* root);
     uint32_t (*element_list_install)(Element* root, uint32_t argument);
     uint32_t (*element_list_initialize)(Element* root);

@@ -22,18 +22,27 @@ inline constexpr VariableToken adf_extended_frequency = 18;
 inline constexpr VariableToken com1_frequency = 23;
 inline constexpr VariableToken nav1_frequency = 24;
 inline constexpr VariableToken nav2_frequency = 27;
-inline constexpr VariableToken transponder_code = 38;            // four binary-coded-decimal digits
-inline constexpr VariableToken nav1_course = 45;                 // selected course, degrees
-inline constexpr VariableToken nav2_course = 54;                 // selected course, degrees
-inline constexpr VariableToken indicated_airspeed = 61;          // knots
-inline constexpr VariableToken mach = 64;                        // Mach x 20480
-inline constexpr VariableToken vertical_speed = 65;              // 1/256 m/s
-inline constexpr VariableToken indicated_altitude = 74;          // feet
-inline constexpr VariableToken pressure_setting = 75;            // millibars
-inline constexpr VariableToken pitch = 78;                       // degrees, nose up
-inline constexpr VariableToken bank = 80;                        // degrees, positive left wing down
-inline constexpr VariableToken heading = 84;                     // degrees
-inline constexpr VariableToken second_failure_indication = 279;  // nonzero while failed
+inline constexpr VariableToken transponder_code = 38;  // four binary-coded-decimal digits
+// The NAV receivers' status words: the TO/FROM flag (0 none, 1 TO, 2 FROM)
+// and the status bits.
+inline constexpr VariableToken nav1_to_from = 43;
+inline constexpr VariableToken nav1_course = 45;  // selected course, degrees
+inline constexpr VariableToken nav1_status = 46;
+inline constexpr VariableToken nav2_to_from = 52;
+inline constexpr VariableToken nav2_course = 54;  // selected course, degrees
+inline constexpr VariableToken nav2_status = 55;
+inline constexpr VariableToken indicated_airspeed = 61;  // knots
+inline constexpr VariableToken mach = 64;                // Mach x 20480
+inline constexpr VariableToken vertical_speed = 65;      // 1/256 m/s
+inline constexpr VariableToken indicated_altitude = 74;  // feet
+inline constexpr VariableToken pressure_setting = 75;    // millibars
+inline constexpr VariableToken pitch = 78;               // degrees, nose up
+inline constexpr VariableToken bank = 80;                // degrees, positive left wing down
+inline constexpr VariableToken heading = 84;             // degrees
+// Failure indications, status words: nonzero while failed.
+inline constexpr VariableToken attitude_failure_indication = 276;
+inline constexpr VariableToken second_failure_indication = 279;
+inline constexpr VariableToken third_failure_indication = 285;
 // Centre tank level, a fraction of its capacity with 8388608 full.
 inline constexpr VariableToken centre_tank_level = 289;
 inline constexpr VariableToken parking_brake = 323;   // 0 released ... 32767 set

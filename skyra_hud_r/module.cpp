@@ -1,7 +1,7 @@
 // The display module's entry records: ImportTable, through which the host
 // hands us its services, and Linkage, which publishes the one gauge.
 #include "gauges.h"
-#include "host.h"
+#include "module_entry.h"
 
 namespace {
 
@@ -15,21 +15,4 @@ constinit Gauge* const gauge_table[] = {
 
 }  // namespace
 
-extern "C" {
-
-__attribute__((visibility("default"))) constinit ImportTableRecord ImportTable = {{
-    {.id = kImportPanelServices, .pointer = nullptr},
-    {.id = 0, .pointer = nullptr},
-}};
-
-__attribute__((visibility("default"))) constinit Linkage Linkage = {
-    .module_id = kLinkageModuleId,
-    .module_init = hud_module_init,
-    .module_deinit = hud_module_deinit,
-    .flags = 0,
-    .priority = 0,
-    .version = kLinkageVersion,
-    .gauge_table = gauge_table,
-};
-
-}  // extern "C"
+GAUGE_MODULE_ENTRY(gauge_table, hud_module_init, hud_module_deinit);

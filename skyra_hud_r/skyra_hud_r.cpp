@@ -5,9 +5,9 @@
 #include <cstdio>
 
 #include "gauges.h"
-#include "host.h"
 #include "host_numbers.h"
 #include "records.h"
+#include "services.h"
 
 namespace {
 
@@ -81,52 +81,52 @@ namespace {
 Element* root_element();
 
 uint32_t hud_query() {
-    return skyra_hud::host().element_list_query(root_element());
+    return host().element_list_query(root_element());
 }
 uint32_t hud_install(uint32_t argument) {
-    return skyra_hud::host().element_list_install(root_element(), argument);
+    return host().element_list_install(root_element(), argument);
 }
 uint32_t hud_initialize() {
-    return skyra_hud::host().element_list_initialize(root_element());
+    return host().element_list_initialize(root_element());
 }
 uint32_t hud_update() {
-    return skyra_hud::host().element_list_update(root_element());
+    return host().element_list_update(root_element());
 }
 uint32_t hud_generate(uint32_t argument) {
-    return skyra_hud::host().element_list_generate(root_element(), argument);
+    return host().element_list_generate(root_element(), argument);
 }
 uint32_t hud_draw() {
-    return skyra_hud::host().element_list_draw(root_element());
+    return host().element_list_draw(root_element());
 }
 uint32_t hud_kill() {
-    return skyra_hud::host().element_list_kill(root_element());
+    return host().element_list_kill(root_element());
 }
 
 void hud_gauge_callback(Gauge*, int32_t service, uintptr_t) {
     if (service != kServicePreUpdate) return;
-    const HostServices& host = skyra_hud::host();
-    host.lookup_var(&hud_radar_height);
-    host.lookup_var(&hud_low_altitude_setting);
-    host.lookup_var(&hud_bank);
-    host.lookup_var(&hud_pitch);
+    const HostServices& services = host();
+    services.lookup_var(&hud_radar_height);
+    services.lookup_var(&hud_low_altitude_setting);
+    services.lookup_var(&hud_bank);
+    services.lookup_var(&hud_pitch);
 }
 
 // ---------------------------------------------------------------------------
 // Mouse callbacks
 
 int32_t hud_low_altitude_up(ClickRecord*, uint32_t) {
-    skyra_hud::send_event(event::low_altitude_up, 0);
+    send_event(event::low_altitude_up, 0);
     return 0;
 }
 
 int32_t hud_low_altitude_down(ClickRecord*, uint32_t) {
-    skyra_hud::send_event(event::low_altitude_down, 0);
+    send_event(event::low_altitude_down, 0);
     return 0;
 }
 
 int32_t hud_event_pair(ClickRecord*, uint32_t) {
-    skyra_hud::send_event(kEventPairFirst, 0);
-    skyra_hud::send_event(kEventPairSecond, 0);
+    send_event(kEventPairFirst, 0);
+    send_event(kEventPairSecond, 0);
     return 0;
 }
 

@@ -235,7 +235,7 @@ int play_flight(const PlayOptions& options, std::ostream& out, std::ostream& err
         webp.emplace(frames.pixel_width(scale), frames.pixel_height(scale), options.quality);
 
     Progress progress(err, options.progress, last - first + 1);
-    size_t drawn = 0;
+    size_t pictures = 0;
     // What the start did is no frame's.
     session.drain();
     for (size_t frame = 0; frame <= last; ++frame) {
@@ -251,8 +251,8 @@ int play_flight(const PlayOptions& options, std::ostream& out, std::ostream& err
         if (options.pictures && (frame - first) % size_t(options.every) == 0) {
             Surface picture = frames.draw(session, scale);
             write_png(picture.get(), (frames_folder / frame_name(frame)).string());
-            if (webp) webp->add(picture.get(), double(drawn) * double(options.every) / flight.rate);
-            ++drawn;
+            if (webp) webp->add(picture.get(), double(pictures) * double(options.every) / flight.rate);
+            ++pictures;
         }
         progress.update(frame - first + 1, t);
     }
@@ -265,7 +265,7 @@ int play_flight(const PlayOptions& options, std::ostream& out, std::ostream& err
         out << frames_folder.string() << "/\n";
         const fs::path path = folder / fs::path(options.flight).stem();
         if (webp) {
-            webp->write(path.string() + ".webp", double(drawn) * double(options.every) / flight.rate);
+            webp->write(path.string() + ".webp", double(pictures) * double(options.every) / flight.rate);
             out << path.string() << ".webp\n";
         } else if (ffmpeg) {
             const std::string file = path.string() + "." + animation_extension(format);

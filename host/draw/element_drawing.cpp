@@ -74,7 +74,7 @@ void draw_needle(cairo_t* cr, const Element* element, const ElementState& state,
     bitmaps.draw(cr, element->bitmap, translation(element->pivot_x, element->pivot_y), false, std::nullopt);
 }
 
-void drawn_needle(const Element*, const ElementState& state, DrawnSink& sink) {
+void key_needle(const Element*, const ElementState& state, RedrawKey& sink) {
     sink.number(state.angle.has_value());
     sink.number(state.angle.value_or(0));
 }
@@ -106,7 +106,7 @@ std::optional<GaugeRect> extent_string(const Element* element, const ElementStat
     return GaugeRect{x, y, x + e.box_width, y + e.box_height};
 }
 
-void drawn_string(const Element* element, const ElementState& state, DrawnSink& sink) {
+void key_string(const Element* element, const ElementState& state, RedrawKey& sink) {
     const StringElement& e = as<StringElement>(element);
     sink.text(state.text);
     sink.text(e.font_name ? e.font_name : "");
@@ -131,7 +131,7 @@ std::optional<GaugeRect> extent_slider(const Element* element, const ElementStat
 }
 
 // Sliders and strips: where the picture stands.
-void drawn_offsets(const Element*, const ElementState& state, DrawnSink& sink) {
+void key_offsets(const Element*, const ElementState& state, RedrawKey& sink) {
     sink.number(state.offset_x);
     sink.number(state.offset_y);
 }
@@ -148,7 +148,7 @@ std::optional<GaugeRect> extent_icon(const Element* element, const ElementState&
     return bitmap_box(bitmaps, element->bitmap + uint32_t(*state.image), element->x, element->y);
 }
 
-void drawn_icon(const Element*, const ElementState& state, DrawnSink& sink) {
+void key_icon(const Element*, const ElementState& state, RedrawKey& sink) {
     sink.number(state.image.has_value());
     sink.number(state.image.value_or(0));
 }
@@ -203,7 +203,7 @@ void draw_sprite(cairo_t* cr, const Element* element, const ElementState& state,
         cr, element->bitmap, m, true, DrawContext::Mask{element->bitmap + 1, double(element->x), double(element->y)});
 }
 
-void drawn_sprite(const Element* element, const ElementState& state, DrawnSink& sink) {
+void key_sprite(const Element* element, const ElementState& state, RedrawKey& sink) {
     const Sprite& sprite = as<Sprite>(element);
     for (double v : {state.shift_x,
                      state.shift_y,
@@ -216,12 +216,12 @@ void drawn_sprite(const Element* element, const ElementState& state, DrawnSink& 
 // By kind value, as the engine's table.
 constexpr ElementDrawing kDrawings[] = {
     {.draw = draw_static_image, .extent = extent_static_image},
-    {.draw = draw_needle, .drawn = drawn_needle, .extent = extent_needle},
-    {.draw = draw_string, .drawn = drawn_string, .extent = extent_string},
-    {.draw = draw_slider, .drawn = drawn_offsets, .extent = extent_slider},
-    {.draw = draw_icon, .drawn = drawn_icon, .extent = extent_icon},
-    {.draw = draw_moving_image, .drawn = drawn_offsets, .extent = extent_masked},
-    {.draw = draw_sprite, .drawn = drawn_sprite, .extent = extent_masked},
+    {.draw = draw_needle, .redraw_key = key_needle, .extent = extent_needle},
+    {.draw = draw_string, .redraw_key = key_string, .extent = extent_string},
+    {.draw = draw_slider, .redraw_key = key_offsets, .extent = extent_slider},
+    {.draw = draw_icon, .redraw_key = key_icon, .extent = extent_icon},
+    {.draw = draw_moving_image, .redraw_key = key_offsets, .extent = extent_masked},
+    {.draw = draw_sprite, .redraw_key = key_sprite, .extent = extent_masked},
 };
 static_assert(std::size(kDrawings) == kElementKindCount);
 

@@ -61,9 +61,9 @@ void set_bitmap_source(cairo_t* cr, cairo_surface_t* surface, const cairo_matrix
 
 // What an element's picture depends on beyond its record's header: the
 // numbers and text a redraw compares with the last one drawn.
-class DrawnSink {
+class RedrawKey {
 public:
-    virtual ~DrawnSink() = default;
+    virtual ~RedrawKey() = default;
     virtual void number(double value) = 0;
     virtual void text(const std::string& value) = 0;
 };
@@ -79,7 +79,7 @@ struct ElementDrawing {
     // What its drawing depends on besides the header's bitmap, position,
     // pivot and hidden bit; null for a kind that never moves (drawn once
     // into a gauge's still layers).
-    void (*drawn)(const Element* element, const ElementState& state, DrawnSink& sink);
+    void (*redraw_key)(const Element* element, const ElementState& state, RedrawKey& sink);
     // The part of the gauge's space a shown element's drawing can touch as
     // it stands; none when it draws nothing.
     std::optional<GaugeRect> (*extent)(const Element* element, const ElementState& state, const BitmapSource& bitmaps);

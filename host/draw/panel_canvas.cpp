@@ -69,7 +69,7 @@ bool same_matrix(const cairo_matrix_t& a, const cairo_matrix_t& b) {
 }
 
 // The values compared between redraws, as numbers and text.
-class Key : public DrawnSink {
+class Key : public RedrawKey {
 public:
     Key(std::vector<double>& numbers, std::string& text) : numbers_(numbers), text_(text) {}
     void number(double value) override { numbers_.push_back(value); }
@@ -343,7 +343,7 @@ PanelCanvas::PanelCanvas(Renderer& renderer, double width, double height, const 
         slot->first = slot->last = elements.size();
         for (size_t i = 0; i < elements.size(); ++i) {
             const ElementDrawing* kind = element_drawing(elements[i]->kind);
-            if (!kind || !kind->drawn) continue;
+            if (!kind || !kind->redraw_key) continue;
             slot->first = std::min(slot->first, i);
             slot->last = i + 1;
         }
@@ -379,7 +379,7 @@ const std::vector<PixelRect>& PanelCanvas::redraw() {
             const bool moving = i >= slot.first && i < slot.last;
             header_key(*elements[i], shown(state), moving ? slot.next_key : slot.next_layer_key);
             const ElementDrawing* kind = element_drawing(elements[i]->kind);
-            if (moving && shown(state) && kind && kind->drawn) kind->drawn(elements[i], state, key);
+            if (moving && shown(state) && kind && kind->redraw_key) kind->redraw_key(elements[i], state, key);
         }
         const bool layers_changed = !same_bits(slot.next_layer_key, slot.layer_key);
         const bool changed = layers_changed || !same_bits(slot.next_key, slot.key) || slot.next_text != slot.text;

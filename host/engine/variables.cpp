@@ -8,22 +8,22 @@ namespace gaugehost {
 bool VariableStore::is_integer_form(VariableToken token) {
     switch (token) {
         // radio and transponder codes
-        case 16:
-        case 18:
-        case 23:
-        case 24:
-        case 27:
-        case 38:
-        case 870:
+        case token::adf_frequency:
+        case token::adf_extended_frequency:
+        case token::com1_frequency:
+        case token::nav1_frequency:
+        case token::nav2_frequency:
+        case token::transponder_code:
+        case token::com2_frequency:
         // status words
-        case 43:
-        case 46:
-        case 52:
-        case 55:
-        case 276:
-        case 279:
-        case 285:
-        case 355: return true;
+        case token::nav1_to_from:
+        case token::nav1_status:
+        case token::nav2_to_from:
+        case token::nav2_status:
+        case token::attitude_failure_indication:
+        case token::second_failure_indication:
+        case token::third_failure_indication:
+        case token::selected_dme: return true;
         default: return false;
     }
 }

@@ -2,13 +2,11 @@
 // when all three legs are down; its two halves send the host's gear up and
 // gear down events themselves.
 #include "core/gauges.h"
-#include "core/host.h"
 #include "host_numbers.h"
 #include "records.h"
+#include "services.h"
 
 namespace {
-
-using namespace tervalin;
 
 constexpr uint32_t kSlot = 2450;   // 61 x 185
 constexpr uint32_t kLever = 2460;  // 2460 up, red knob at the top; 2461 down

@@ -1,10 +1,10 @@
 // "Parking_Brake": the striped handle, pulled while the brake is set; a
 // click toggles the brake and plays its own sound (WAVE 20).
 #include "core/gauges.h"
-#include "core/host.h"
 #include "core/sound.h"
 #include "host_numbers.h"
 #include "records.h"
+#include "services.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 // each, and every instantiation is an ordinary free function.
 #pragma once
 
-#include "core/host.h"
 #include "core/sound.h"
 #include "gauge.h"
+#include "services.h"
 
 namespace tervalin {
 

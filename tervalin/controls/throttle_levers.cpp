@@ -4,13 +4,11 @@
 #include <cmath>
 
 #include "core/gauges.h"
-#include "core/host.h"
 #include "host_numbers.h"
 #include "records.h"
+#include "services.h"
 
 namespace {
-
-using namespace tervalin;
 
 constexpr uint32_t kSlot = 2470;            // 136 x 340
 constexpr uint32_t kLeftLever = 2480;       // 46 x 116

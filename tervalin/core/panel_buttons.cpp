@@ -4,9 +4,9 @@
 #include <cstring>
 #include <iterator>
 
-#include "core/host.h"
 #include "core/param_find.h"
 #include "host_numbers.h"
+#include "services.h"
 
 namespace tervalin {
 

@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "core/gauges.h"
-#include "core/host.h"
 #include "host_numbers.h"
 #include "records.h"
+#include "services.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ double accel_max_needle(Element* element) {
 // every repeat. An unreadable value keeps the memories: stored, it would
 // stop them from ever moving again.
 int32_t accel_memory_reset(ClickRecord*, uint32_t) {
-    const double v = tervalin::lookup(token::normal_acceleration).value;
+    const double v = lookup(token::normal_acceleration).value;
     if (!std::isnan(v)) {
         accel_min = v;
         accel_max = v;

@@ -3,9 +3,9 @@
 // the pointer's disc, turns 150 degrees per Mach less than the pointer so
 // that the pointer's tip also reads the Mach number.
 #include "core/gauges.h"
-#include "core/host.h"
 #include "host_numbers.h"
 #include "records.h"
+#include "services.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 // the setting through host key events.
 #include "core/counter_drum.h"
 #include "core/gauges.h"
-#include "core/host.h"
 #include "host_numbers.h"
 #include "records.h"
+#include "services.h"
 
 namespace {
 

@@ -2,13 +2,12 @@
 // Both balls are sprites that the host shifts by pitch and turns by bank;
 // both warning flags show the same two host failure indications.
 #include "core/gauges.h"
-#include "core/host.h"
 #include "host_numbers.h"
 #include "records.h"
+#include "services.h"
 
 namespace {
 
-constexpr VariableToken kAttitudeFailureIndication = 276;
 constexpr VariableToken kInclinometerBall = 69;
 constexpr VariableToken kStandbyFlagVariable = 288;  // declared only; the flag's callback does not read it
 
@@ -47,8 +46,8 @@ double inclinometer_lift(Element* element) {
 
 // Drawn (image 0) while either failure indication is set, else hidden.
 double attitude_flag_value(Element*) {
-    const ModuleVariable second = tervalin::lookup(token::second_failure_indication);
-    const ModuleVariable attitude = tervalin::lookup(kAttitudeFailureIndication);
+    const ModuleVariable second = lookup(token::second_failure_indication);
+    const ModuleVariable attitude = lookup(token::attitude_failure_indication);
     return variable_code(second) != 0 || variable_code(attitude) != 0 ? 0 : -1;
 }
 

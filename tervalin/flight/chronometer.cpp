@@ -7,9 +7,9 @@
 #include <cstdint>
 
 #include "core/gauges.h"
-#include "core/host.h"
 #include "host_numbers.h"
 #include "records.h"
+#include "services.h"
 
 namespace {
 
@@ -81,14 +81,14 @@ int32_t bezel_down(ClickRecord*, uint32_t) {
 // the new time of day; its seconds are not sent. A clock that is no number
 // or beyond the 32-bit range of whole seconds reads as midnight.
 void clock_set_by(int32_t step) {
-    const double clock = tervalin::lookup(token::time_of_day).value;
+    const double clock = lookup(token::time_of_day).value;
     const double whole = std::trunc(clock);
     const int64_t t = std::isfinite(whole) && whole >= INT32_MIN && whole <= INT32_MAX ? int64_t(whole) : 0;
     int64_t time_of_day = (t + step + kTwoDays) % kSecondsPerDay;
     if (time_of_day < 0) time_of_day += kSecondsPerDay;  // a clock more than two days before midnight
     const int64_t minutes = time_of_day / 60;
-    tervalin::send_event(event::clock_hours_set, uint32_t(minutes / 60));
-    tervalin::send_event(event::clock_minutes_set, uint32_t(minutes % 60));
+    send_event(event::clock_hours_set, uint32_t(minutes / 60));
+    send_event(event::clock_minutes_set, uint32_t(minutes % 60));
 }
 
 int32_t clock_minute_up(ClickRecord*, uint32_t flags) {

@@ -6,11 +6,11 @@
 #include "controls/nav_source.h"
 #include "core/counter_drum.h"
 #include "core/gauges.h"
-#include "core/host.h"
 #include "core/whole_degrees.h"
 #include "host_numbers.h"
 #include "radios/radio_head.h"
 #include "records.h"
+#include "services.h"
 
 namespace {
 
@@ -18,14 +18,11 @@ using namespace tervalin;
 
 constexpr VariableToken kNav1Bearing = 550;  // degrees, 0 straight up
 constexpr VariableToken kNav2Bearing = 59;
-constexpr VariableToken kNav1Status = 46;  // status bits
-constexpr VariableToken kNav2Status = 55;
 constexpr VariableToken kNav1Signal = 49;
 constexpr VariableToken kNav2Signal = 58;
 constexpr VariableToken kSelectedDmeDistance = 372;
 constexpr VariableToken kNav1DmeDistance = 32;  // negative without a DME
 constexpr VariableToken kNav2DmeDistance = 36;
-constexpr VariableToken kThirdFailureIndication = 285;
 constexpr VariableToken kSupplyVoltage = 755;
 
 constexpr uint32_t kFace = 1040;
@@ -66,11 +63,11 @@ double bearing_pointer(Element* element, const RadioHead& head, VariableToken st
 }
 
 double nav1_bearing_pointer(Element* element) {
-    return bearing_pointer(element, nav1_head, kNav1Status);
+    return bearing_pointer(element, nav1_head, token::nav1_status);
 }
 
 double nav2_bearing_pointer(Element* element) {
-    return bearing_pointer(element, nav2_head, kNav2Status);
+    return bearing_pointer(element, nav2_head, token::nav2_status);
 }
 
 // The marker's angle from the top: selected heading less heading, not
@@ -84,7 +81,7 @@ double heading_marker_angle(Element* element) {
 bool instrument_failed() {
     const ModuleVariable second = lookup(token::second_failure_indication);
     const ModuleVariable voltage = lookup(kSupplyVoltage);
-    const ModuleVariable third = lookup(kThirdFailureIndication);
+    const ModuleVariable third = lookup(token::third_failure_indication);
     return variable_code(second) != 0 || voltage.value < kLowVoltage || variable_code(third) != 0;
 }
 

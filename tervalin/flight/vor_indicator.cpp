@@ -7,18 +7,16 @@
 
 #include "controls/nav_source.h"
 #include "core/gauges.h"
-#include "core/host.h"
 #include "core/whole_degrees.h"
 #include "host_numbers.h"
 #include "radios/radio_head.h"
 #include "records.h"
+#include "services.h"
 
 namespace {
 
 using namespace tervalin;
 
-constexpr VariableToken kNav1ToFrom = 43;  // 0 none, 1 TO, 2 FROM
-constexpr VariableToken kNav2ToFrom = 52;
 constexpr VariableToken kNav1Glideslope = 44;  // positive while received
 constexpr VariableToken kNav2Glideslope = 53;
 constexpr VariableToken kNav1CourseDeviation = 40;
@@ -75,13 +73,13 @@ struct Receiver {
 };
 
 constexpr Receiver nav1_receiver{.head = nav1_head,
-                                 .to_from = kNav1ToFrom,
+                                 .to_from = token::nav1_to_from,
                                  .glideslope = kNav1Glideslope,
                                  .course = token::nav1_course,
                                  .course_deviation = kNav1CourseDeviation,
                                  .glideslope_deviation = kNav1GlideslopeDeviation};
 constexpr Receiver nav2_receiver{.head = nav2_head,
-                                 .to_from = kNav2ToFrom,
+                                 .to_from = token::nav2_to_from,
                                  .glideslope = kNav2Glideslope,
                                  .course = token::nav2_course,
                                  .course_deviation = kNav2CourseDeviation,

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "core/host.h"
+#include "services.h"
 
 namespace tervalin {
 

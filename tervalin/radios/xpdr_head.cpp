@@ -5,10 +5,10 @@
 #include <cmath>
 
 #include "core/gauges.h"
-#include "core/host.h"
 #include "host_numbers.h"
 #include "radios/radio_head.h"
 #include "records.h"
+#include "services.h"
 
 namespace tervalin {
 namespace {

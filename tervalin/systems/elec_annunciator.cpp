@@ -11,10 +11,10 @@
 #include "systems/elec_annunciator.h"
 
 #include "core/gauges.h"
-#include "core/host.h"
 #include "core/sound.h"
 #include "host_numbers.h"
 #include "records.h"
+#include "services.h"
 #include "systems/starter_board.h"
 
 namespace tervalin {

@@ -3,13 +3,11 @@
 // of the main and tip tanks. Tank levels are fractions of the tank's
 // capacity with 8388608 full; capacities are US gallons.
 #include "core/gauges.h"
-#include "core/host.h"
 #include "host_numbers.h"
 #include "records.h"
+#include "services.h"
 
 namespace {
-
-using namespace tervalin;
 
 // ---------------------------------------------------------------------------
 // Fuel_Quantity

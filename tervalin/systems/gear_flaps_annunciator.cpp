@@ -5,13 +5,11 @@
 #include <cmath>
 
 #include "core/gauges.h"
-#include "core/host.h"
 #include "host_numbers.h"
 #include "records.h"
+#include "services.h"
 
 namespace {
-
-using namespace tervalin;
 
 constexpr VariableToken kLeftBrake = 320;
 constexpr VariableToken kRightBrake = 321;

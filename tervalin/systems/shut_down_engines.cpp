@@ -5,9 +5,9 @@
 // match. Each toggle is sent only where the host's switch is on, so each
 // ends off.
 #include "core/gauges.h"
-#include "core/host.h"
 #include "host_numbers.h"
 #include "records.h"
+#include "services.h"
 #include "systems/elec_annunciator.h"
 #include "systems/starter_board.h"
 

@@ -11,10 +11,10 @@
 #include "systems/starter_board.h"
 
 #include "core/gauges.h"
-#include "core/host.h"
 #include "core/sound.h"
 #include "host_numbers.h"
 #include "records.h"
+#include "services.h"
 
 namespace tervalin {
 

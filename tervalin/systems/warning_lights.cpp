@@ -11,9 +11,9 @@
 
 #include "core/engine_index.h"
 #include "core/gauges.h"
-#include "core/host.h"
 #include "host_numbers.h"
 #include "records.h"
+#include "services.h"
 #include "systems/elec_annunciator.h"
 
 namespace {

@@ -1,13 +1,13 @@
-// The module's one way to the host: every call to HostServices goes through
+// A module's one way to the host: every call to HostServices goes through
 // host(), which reads the services pointer the host wrote into ImportTable
-// before it called anything of the module.
+// before it called anything of the module (module_entry.h defines both
+// records). Shared by every module; each includes it where it reads a
+// variable or sends an event.
 #pragma once
 
 #include "gauge.h"
 
 extern "C" ImportTableRecord ImportTable;
-
-namespace tervalin {
 
 inline const HostServices& host() {
     return *static_cast<const HostServices*>(ImportTable.entries[0].pointer);
@@ -24,5 +24,3 @@ inline ModuleVariable lookup(VariableToken token) {
 inline void send_event(KeyEvent event, uint32_t value = 0) {
     host().trigger_key_event(event, value);
 }
-
-}  // namespace tervalin
