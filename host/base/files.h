@@ -25,8 +25,8 @@ std::string picture_limit_text();
 std::vector<uint8_t> read_file(const std::string& path, size_t limit);
 std::string read_text_file(const std::string& path);
 
-// Writes the bytes to the file, or throws HostError "PATH: cannot write
-// WHAT (why)"; a file that was not wholly written is removed.
+// Writes the bytes to the file whole (base/output_file.h), or throws
+// HostError "PATH: cannot write WHAT (why)" and leaves what was there.
 void write_file(const std::string& path, const std::vector<uint8_t>& bytes, const std::string& what);
 
 }  // namespace gaugehost

@@ -31,6 +31,57 @@ std::string slug(const std::string& text) {
     return out;
 }
 
+std::string clipped(const std::string& text, size_t most) {
+    if (text.size() <= most) return shown(text);
+    size_t cut = most;
+    // Not in the middle of a character.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return shown(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
+std::string valid_utf8(const std::string& text) {
+    // The length of a valid sequence starting at i, or 0.
+    auto sequence = [&](size_t i) -> size_t {
+        const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+        const unsigned char b = byte(i);
+        if (b < 0x80) return 1;
+        size_t n = 0;
+        unsigned char low = 0x80, high = 0xBF;  // the second byte's range
+        if (b >= 0xC2 && b <= 0xDF) {
+            n = 2;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            n = 3;
+            if (b == 0xE0) low = 0xA0;   // no overlong forms
+            if (b == 0xED) high = 0x9F;  // no surrogates
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            n = 4;
+            if (b == 0xF0) low = 0x90;
+            if (b == 0xF4) high = 0x8F;  // nothing past U+10FFFF
+        } else {
+            return 0;
+        }
+        if (i + n > text.size()) return 0;
+        if (byte(i + 1) < low || byte(i + 1) > high) return 0;
+        for (size_t k = 2; k < n; ++k)
+            if ((byte(i + k) & 0xC0) != 0x80) return 0;
+        return n;
+    };
+    std::string out;
+    bool replaced = false;
+    for (size_t i = 0, n; i < text.size(); i += n) {
+        n = sequence(i);
+        if (n == 0) {
+            if (!replaced) out = text.substr(0, i);
+            replaced = true;
+            out += "\xEF\xBF\xBD";
+            n = 1;
+        } else if (replaced) {
+            out.append(text, i, n);
+        }
+    }
+    return replaced ? out : text;
+}
+
 std::optional<double> parse_number(const std::string& text) {
     if (text.empty()) return std::nullopt;
     char* end = nullptr;

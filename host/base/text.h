@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cctype>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,6 +31,16 @@ std::string shown(const std::string& text);
 
 // A file name from a title: "Main Panel" -> "main_panel".
 std::string slug(const std::string& text);
+
+// Text as a message quotes what the user gave: shown(), and cut after
+// `most` bytes (at a character's start) with "... (N bytes)" so that a
+// refusal of a long argument stays one readable line.
+std::string clipped(const std::string& text, size_t most = 80);
+
+// Text that is not UTF-8 (a window title, a gauge's parameter string)
+// made so: each byte that is no part of a valid sequence becomes U+FFFD,
+// as the JSON documents write it. Valid text is returned as it is.
+std::string valid_utf8(const std::string& text);
 
 }  // namespace gaugehost
 
