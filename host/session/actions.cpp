@@ -193,9 +193,8 @@ bool carry_on_drag(Host& host, ActionRun& run, double t, bool first) {
     const Action& a = *run.action;
     if (first && a.over > 0) return true;
     const double f = interval_fraction(run.start, a.over, t);
-    const double x = a.from->first + (a.x - a.from->first) * f;
-    const double y = a.from->second + (a.y - a.from->second) * f;
-    host.click(a.gauge.instance, int(std::lround(x)), int(std::lround(y)), ClickKind::Drag);
+    host.click(
+        a.gauge.instance, drag_point(a.from->first, a.x, f), drag_point(a.from->second, a.y, f), ClickKind::Drag);
     return f < 1;
 }
 

@@ -35,7 +35,17 @@ inline double interval_fraction(double start, double over, double t) {
 // linear between, held at `to` after.
 inline double ramp_value(double from, double to, double start, double over, double t) {
     const double f = interval_fraction(start, over, t);
-    return f >= 1 ? to : from + (to - from) * f;
+    if (f >= 1) return to;
+    const double span = to - from;
+    // Ends far apart (-1e308 to 1e308) are weighed apart rather than
+    // subtracted, which would overflow.
+    return std::isinf(span) && std::isfinite(from) && std::isfinite(to) ? from * (1 - f) + to * f : from + span * f;
+}
+
+// A coordinate along a drag from `from` to `to`, `f` of the way: reckoned
+// in doubles, as the ends may lie a whole int's range apart.
+inline int drag_point(int from, int to, double f) {
+    return int(std::lround(double(from) + (double(to) - double(from)) * f));
 }
 
 }  // namespace gaugehost
