@@ -2,6 +2,7 @@
 // checks look for, and render's warning for a bitmap the module lacks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <tuple>
@@ -26,6 +27,7 @@ TEST(Validate, ReportsEveryFaultOfTheModule) {
     std::set<Row> found;
     for (const auto& f : doc["findings"]) {
         EXPECT_EQ(f["module"], kFaulty);
+        EXPECT_TRUE(f["gauge_index"].is_number()) << f;
         found.emplace(f["gauge"],
                       f["element"].is_null() ? -1 : f["element"].get<int>(),
                       f["mouse_area"].is_null() ? -1 : f["mouse_area"].get<int>(),
@@ -40,6 +42,9 @@ TEST(Validate, ReportsEveryFaultOfTheModule) {
         {"Faulty", -1, 2, "list ends inside a parent", "1 open"},
         {"Faulty", -1, -1, "gauge name repeated", "table indices 0 and 1"},
         {"Faulty", -1, -1, "root element is not at (0, 0)", "(5, 0)"},
+        {"", -1, -1, "gauge has no name", "table index 2"},
+        {"", -1, -1, "root element is not at (0, 0)", "(7, 0)"},
+        {"Two\nLines", -1, -1, "root element is not at (0, 0)", "(9, 0)"},
     };
     EXPECT_EQ(found, expected);
 }
@@ -52,7 +57,14 @@ TEST(Validate, ReportIsOneLinePerFindingAndASummary) {
         << result.out;
     EXPECT_NE(result.out.find(kFaulty + ": gauge Faulty: mouse area 2: list ends inside a parent: 1 open\n"),
               std::string::npos);
-    EXPECT_TRUE(result.out.ends_with("\n7 findings in 2 gauges of 1 module\n")) << result.out;
+    // A nameless gauge is known by its table index; a name's line break
+    // does not split its finding.
+    EXPECT_NE(result.out.find(kFaulty + ": gauge at table index 2: root element is not at (0, 0): (7, 0)\n"),
+              std::string::npos);
+    EXPECT_NE(result.out.find(kFaulty + ": gauge Two\\x0aLines: root element is not at (0, 0): (9, 0)\n"),
+              std::string::npos);
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 11) << "one line a finding, and the summary";
+    EXPECT_TRUE(result.out.ends_with("\n10 findings in 4 gauges of 1 module\n")) << result.out;
 }
 
 TEST(Validate, BadArgumentsExitWithTwo) {

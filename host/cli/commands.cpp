@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "base/error.h"
+#include "base/text.h"
 
 namespace gaugehost {
 namespace {
@@ -53,6 +54,11 @@ int run_cli(const std::vector<std::string>& arguments, std::ostream& out, std::o
             }
     } catch (const HostError& e) {
         err << "gaugehost: " << e.what() << "\n";
+        return 2;
+    } catch (const std::bad_alloc&) {
+        std::string command;
+        for (const std::string& a : arguments) command += (command.empty() ? "" : " ") + a;
+        err << "gaugehost: out of memory (" << clipped(command, 120) << ")\n";
         return 2;
     } catch (const std::exception& e) {
         // Anything else still ends in one line, not an abort.

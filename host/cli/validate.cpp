@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "base/text.h"
 #include "cli/commands.h"
 #include "engine/checks.h"
 #include "engine/host.h"
@@ -32,6 +33,7 @@ nlohmann::json finding_json(const Finding& f) {
     entry["element"] = f.place == Finding::Place::Element ? json(f.index) : json(nullptr);
     entry["kind"] = f.place == Finding::Place::Element && !f.kind.empty() ? json(f.kind) : json(nullptr);
     entry["mouse_area"] = f.place == Finding::Place::MouseArea ? json(f.index) : json(nullptr);
+    entry["gauge_index"] = f.gauge_index ? json(*f.gauge_index) : json(nullptr);
     return entry;
 }
 
@@ -55,9 +57,16 @@ int validate(const Options& options, std::ostream& out) {
                    2, ' ', false, nlohmann::json::error_handler_t::replace)
             << "\n";
     } else {
-        for (const Finding& f : findings)
-            out << f.module << ": " << (f.gauge.empty() ? "" : "gauge " + f.gauge + ": ") << place(f) << f.what
-                << (f.value.empty() ? "" : ": " + f.value) << "\n";
+        // One line a finding, whatever bytes a name holds.
+        for (const Finding& f : findings) {
+            std::string gauge;
+            if (!f.gauge.empty())
+                gauge = "gauge " + clipped(f.gauge) + ": ";
+            else if (f.gauge_index)
+                gauge = "gauge at table index " + std::to_string(*f.gauge_index) + ": ";
+            out << shown(f.module) << ": " << gauge << place(f) << shown(f.what)
+                << (f.value.empty() ? "" : ": " + clipped(f.value, 120)) << "\n";
+        }
         out << findings.size() << (findings.size() == 1 ? " finding" : " findings") << " in " << gauges << " gauges of "
             << options.modules.size() << (options.modules.size() == 1 ? " module" : " modules") << "\n";
     }

@@ -220,6 +220,7 @@ std::vector<Finding> check_module(const LoadedModule& module) {
     std::vector<Finding> findings;
     std::map<std::string, size_t> seen;
     for (size_t i = 0; i < module.gauges().size(); ++i) {
+        const size_t from = findings.size();
         const Gauge& gauge = *module.gauges()[i];
         const std::string name = gauge.name ? gauge.name : "";
         if (name.empty())
@@ -240,6 +241,8 @@ std::vector<Finding> check_module(const LoadedModule& module) {
                                 "table indices " + std::to_string(it->second) + " and " + std::to_string(i)});
         auto more = check_gauge(gauge, module.bitmaps(), module.path());
         findings.insert(findings.end(), more.begin(), more.end());
+        // Every finding of this gauge knows its table index.
+        for (size_t f = from; f < findings.size(); ++f) findings[f].gauge_index = i;
     }
     return findings;
 }

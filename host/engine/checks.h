@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,9 @@ struct Finding {
     std::string kind;  // the element's kind name, if known
     std::string what;
     std::string value;  // the offending value
+    // The gauge's place in its module's table, where the module is checked
+    // whole (a gauge without a name is known by it).
+    std::optional<size_t> gauge_index;
 };
 
 // Every gauge of a loaded module.

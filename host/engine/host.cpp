@@ -1,8 +1,10 @@
 #include "engine/host.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "base/error.h"
+#include "base/text.h"
 
 namespace gaugehost {
 namespace {
@@ -165,18 +167,30 @@ std::pair<LoadedModule*, Gauge*> Host::find_gauge(const std::string& name) const
         if (Gauge* gauge = module->find_gauge(gauge_name)) return {module.get(), gauge};
     }
     std::ostringstream message;
-    message << "unknown gauge '" << name << "'; ";
+    message << "unknown gauge '" << clipped(name, 60) << "'; ";
     if (modules_.empty()) {
         message << "no module is loaded";
     } else {
-        message << "the modules offer:";
-        bool any = false;
+        // A few names, the closest first, and where the rest are listed.
+        std::vector<std::string> offered;
         for (const auto& module : modules_)
-            for (const std::string& offered : module->gauge_names()) {
-                message << (any ? ", " : " ") << offered;
-                any = true;
-            }
-        if (!any) message << " none";
+            for (const std::string& g : module->gauge_names()) offered.push_back(g);
+        const std::string wanted = lower(gauge_name);
+        std::stable_sort(offered.begin(), offered.end(), [&](const std::string& a, const std::string& b) {
+            auto shared = [&](const std::string& g) {
+                const std::string l = lower(g);
+                size_t n = 0;
+                while (n < l.size() && n < wanted.size() && l[n] == wanted[n]) ++n;
+                return n;
+            };
+            return shared(a) > shared(b);
+        });
+        constexpr size_t kShown = 8;
+        message << "the modules offer:";
+        if (offered.empty()) message << " none";
+        for (size_t i = 0; i < offered.size() && i < kShown; ++i) message << (i ? ", " : " ") << offered[i];
+        if (offered.size() > kShown)
+            message << " and " << offered.size() - kShown << " more (gaugehost list MODULE shows them all)";
     }
     throw HostError(message.str());
 }

@@ -100,7 +100,12 @@ ModuleFile read_module_file(const std::string& path) {
 LoadedModule::LoadedModule(const std::string& path, const HostServices* services) : path_(path) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) throw HostError(path + ": no such module file");
+    const fs::file_status status = fs::status(path, ec);
+    if (status.type() == fs::file_type::not_found || (ec && status.type() == fs::file_type::none))
+        throw HostError(path + ": no such module file");
+    if (status.type() == fs::file_type::directory) throw HostError(path + ": a folder, not a module file");
+    if (status.type() != fs::file_type::regular)
+        throw HostError(path + ": not a regular file (a device, pipe or socket), so not a module file");
     name_ = fs::path(path).stem().string();
 
     ModuleFile file = read_module_file(path);

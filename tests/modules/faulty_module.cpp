@@ -8,6 +8,8 @@ namespace {
 
 extern Gauge faulty_gauge;
 extern Gauge second_gauge;
+extern Gauge nameless_gauge;
+extern Gauge two_line_gauge;
 
 CalibrationPoint one_entry[] = {{.x = 50, .y = 10, .value = 0}};
 
@@ -80,7 +82,21 @@ StaticImage second_face = {
 Element* second_elements[] = {&second_face.header, nullptr};
 Gauge second_gauge = {.version = kGaugeHeaderVersion, .name = "Faulty", .elements = second_elements, .width_mm = 100};
 
-Gauge* const gauge_table[] = {&faulty_gauge, &second_gauge, nullptr};
+// A gauge without a name, and one whose name holds a line break, each with
+// its face off the origin: their findings still say which gauge, one line
+// each.
+StaticImage nameless_face = {
+    .header = {.kind = kKindStaticImage, .bitmap = 10, .x = 7, .gauge = &nameless_gauge, .image_flags = 0x3}};
+Element* nameless_elements[] = {&nameless_face.header, nullptr};
+Gauge nameless_gauge = {
+    .version = kGaugeHeaderVersion, .name = nullptr, .elements = nameless_elements, .width_mm = 100};
+StaticImage two_line_face = {
+    .header = {.kind = kKindStaticImage, .bitmap = 10, .x = 9, .gauge = &two_line_gauge, .image_flags = 0x3}};
+Element* two_line_elements[] = {&two_line_face.header, nullptr};
+Gauge two_line_gauge = {
+    .version = kGaugeHeaderVersion, .name = "Two\nLines", .elements = two_line_elements, .width_mm = 100};
+
+Gauge* const gauge_table[] = {&faulty_gauge, &second_gauge, &nameless_gauge, &two_line_gauge, nullptr};
 
 void module_nothing() {}
 
