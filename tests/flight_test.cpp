@@ -133,8 +133,8 @@ TEST(FlightFile, ErrorsNameTheFileLineAndField) {
         {"panel: p.cfg\ngauges: [Airspeed]\n", "f.yaml:2: gauges: a flight plays a panel or gauges, not both"},
         {"gauges: [Airspeed]\nduration: 20000\n", "f.yaml:2: duration: expected seconds from 0 to 14400"},
         {"gauges: [Airspeed]\nrate: 1000\nduration: 14000\n",
-         "f.yaml:1: duration: a flight lasts at most 14400 seconds and 1000000 frames"},
-        {"gauges: [Airspeed]\nrate: 0.3333\nduration: 14400\n", "f.yaml:1: duration: the last frame falls at 14401.44"},
+         "f.yaml:3: duration: a flight lasts at most 14400 seconds and 1000000 frames"},
+        {"gauges: [Airspeed]\nrate: 0.3333\nduration: 14400\n", "f.yaml:3: duration: the last frame falls at 14401.44"},
         {"gauges: [Airspeed]\nsteps:\n  - set: {61: 1}\n", "f.yaml:3: steps[0].at: every step says when it starts"},
         {"gauges: [Airspeed]\nsteps:\n  - at: 1\n    set: {61: 1}\n    fail: 3\n",
          "f.yaml:5: steps[0].fail: one action a step; this one also has set"},
@@ -294,7 +294,17 @@ TEST(FlightPlayer, ChecksHoldOverTheirIntervalAndNameTheirLine) {
         "  - {at: 1, over: 0.5, expect: {variable: 61, below: 120}}\n"
         "  - {at: 0, over: 2, expect: {variable: 61, takes: [50, 300]}}\n"
         "  - {at: 0.5, expect: {gauge: Airspeed, element: 3, field: hidden, equals: 0}}\n"
-        "  - {at: 5, expect: {variable: 61, above: 0}}\n");
+        "  - {at: 1.5, over: 1, expect: {variable: 61, above: 0}}\n");
+    // A flight file refuses a step after its end (FlightFile tests); one
+    // made otherwise is a check that fails.
+    gaugehost::Action late;
+    late.kind = gaugehost::Action::Expect;
+    late.at = 5;
+    late.source = {11, "steps[7].expect"};
+    late.expect.variable = 61;
+    late.expect.test = gaugehost::Expectation::Above;
+    late.expect.values = {0};
+    p.flight.steps.push_back(late);
     gaugehost::FlightPlayer player(p.host, p.flight);
     for (size_t i = 0; i < player.frame_count(); ++i) player.play(i);
     player.finish();
@@ -303,7 +313,9 @@ TEST(FlightPlayer, ChecksHoldOverTheirIntervalAndNameTheirLine) {
     ASSERT_EQ(messages.size(), 3u) << ::testing::PrintToString(messages);
     EXPECT_EQ(messages[0], "f.yaml:8: steps[3].expect: at 1.2 s got 120, expected below 120");
     EXPECT_EQ(messages[1], "f.yaml:9: steps[4].expect: from 0 s to 2 s never showed 300");
-    EXPECT_EQ(messages[2], "f.yaml:11: steps[6].expect: the check is due at 5 s, after the flight's end at 2 s");
+    EXPECT_EQ(messages[2], "f.yaml:11: steps[7].expect: the check is due at 5 s, after the flight's end at 2 s");
+    // The one running past the end is neither passed nor failed: not reached.
+    EXPECT_EQ(player.passed(), 3u);
 }
 
 TEST(PlayCommand, WritesFramesAnimationTraceAndPlot) {

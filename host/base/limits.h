@@ -40,10 +40,11 @@ inline constexpr size_t kTextCapacity = 128;
 // Probe's actions: a few seconds of work each, and a document of a
 // readable size.
 inline constexpr long kFrames = 100000;      // one --frames
-inline constexpr long kHoldRepeats = 10000;  // one --hold
+inline constexpr long kHoldRepeats = 10000;  // one --hold; a flight's holds starting on one frame
 
 // Host time: one advance covers at most an hour; the models step by at
-// most this much.
+// most this much. A flight's host time, its frames and advances together,
+// is within kFlightSeconds.
 inline constexpr double kAdvanceSeconds = 3600;
 inline constexpr double kModelStep = 0.05;
 
@@ -52,5 +53,12 @@ inline constexpr double kFlightRate = 1000;
 inline constexpr double kFlightSeconds = 4 * 3600;
 inline constexpr size_t kFlightFrames = 1000000;
 inline constexpr size_t kFlightSteps = 100000;
+// The values a flight file holds (numbers, names, keys), each use of a YAML
+// alias counting its values again: a small file cannot expand to more.
+inline constexpr size_t kFlightValues = 2000000;
+
+// A flight's plot: strips, and series drawn in one strip.
+inline constexpr size_t kPlotRows = 24;
+inline constexpr size_t kPlotSeries = 8;
 
 }  // namespace gaugehost::limits

@@ -41,6 +41,10 @@ struct WindowRef {
     std::string text;
     FlightSource source;
     uint32_t ident = 0;  // resolved before the action is applied
+    // A flight's view may name a window by a title whose window has no
+    // identifier (or one that is no number or standard name): then the
+    // window is chosen by the title alone.
+    bool has_ident = true;
 };
 
 // A check the flight's author wants to hold: a host variable, or a field

@@ -111,12 +111,8 @@ void FlightPlayer::settle(ActionRun& run) {
 }
 
 void FlightPlayer::finish() {
-    for (ActionRun& r : running_)
-        if (r.outcome == ActionRun::Outcome::Going)
-            if (const auto check = action_kind(r.action->kind).after_frame) {
-                check(host_, r, INFINITY, INFINITY);
-                settle(r);
-            }
+    // A check whose interval runs past the last frame was not taken whole:
+    // not reached, as checks past a cut are, neither passed nor failed.
     running_.clear();
     // Checks due after the last frame never ran.
     for (; step_ < order_.size(); ++step_)
@@ -177,32 +173,75 @@ void resolve_gauge(const Flight& flight, GaugeRef& ref, const PlacedNames& place
                     " times (instances " + list + "): name one by number or as NAME:PARAMETERS");
 }
 
-uint32_t resolve_window(const Flight& flight, const WindowRef& ref, const PanelConfig* panel) {
-    if (const auto ident = panel_window_ident(ref.text)) return uint32_t(*ident);
-    const auto number = parse_number(ref.text);
-    if (number && *number >= 0 && *number <= double(UINT32_MAX) && *number == std::floor(*number))
-        return uint32_t(*number);
-    std::string titles;
+namespace {
+
+std::string window_list(const PanelConfig& panel) {
+    std::string list;
+    for (const PanelWindow& w : panel.windows) {
+        const std::string name = w.title.empty() ? w.section : w.title;
+        list += (list.empty() ? "" : ", ") + name;
+        if (w.ident_number) list += " (" + std::to_string(*w.ident_number) + ")";
+    }
+    return list;
+}
+
+// A window by identifier, standard name, title or section. `choosing`: a
+// view's window, which needs no identifier when named by its title.
+void resolve_window(const Flight& flight, WindowRef& ref, const PanelConfig* panel, bool choosing) {
+    std::optional<uint32_t> ident;
+    if (const auto standard = panel_window_ident(ref.text)) {
+        ident = uint32_t(*standard);
+    } else {
+        const auto number = parse_number(ref.text);
+        if (number && *number >= 0 && *number <= double(UINT32_MAX) && *number == std::floor(*number))
+            ident = uint32_t(*number);
+    }
+    if (ident) {
+        ref.ident = *ident;
+        ref.has_ident = true;
+        if (!panel) return;
+        for (const PanelWindow& w : panel->windows)
+            if (w.ident_number && uint32_t(*w.ident_number) == *ident) return;
+        throw HostError(flight.where(ref.source) + "the panel has no window with ident " + std::to_string(*ident) +
+                        " (its windows: " + clipped(window_list(*panel), 300) + ")");
+    }
     if (panel)
         for (const PanelWindow& w : panel->windows) {
-            if (lower(w.title) == lower(ref.text) || lower(w.section) == lower(ref.text)) {
-                if (!w.ident_number)
-                    throw HostError(flight.where(ref.source) + "window '" + ref.text +
-                                    "' has no ident=, so nothing opens or closes it");
-                return uint32_t(*w.ident_number);
+            if (lower(w.title) != lower(ref.text) && lower(w.section) != lower(ref.text)) continue;
+            if (w.ident_number) {
+                ref.ident = uint32_t(*w.ident_number);
+                ref.has_ident = true;
+                return;
             }
-            if (!w.title.empty()) titles += (titles.empty() ? "" : ", ") + w.title;
+            if (choosing) {
+                ref.has_ident = false;
+                return;
+            }
+            throw HostError(flight.where(ref.source) + "window '" + clipped(ref.text) + "' " +
+                            (w.ident.empty() ? "has no ident="
+                                             : "has ident=" + clipped(w.ident) +
+                                                   ", neither a number nor a standard name (RADIO_STACK_PANEL)") +
+                            ", so nothing opens or closes it");
         }
-    throw HostError(flight.where(ref.source) + "no window '" + ref.text +
+    throw HostError(flight.where(ref.source) + "no window '" + clipped(ref.text) +
                     "': expected an identifier, a standard name (RADIO_STACK_PANEL) or a title" +
-                    (titles.empty() ? "" : " (" + titles + ")"));
+                    (panel && !panel->windows.empty() ? " (" + clipped(window_list(*panel), 300) + ")" : ""));
 }
+
+}  // namespace
 
 void resolve_windows(Flight& flight, const PanelConfig* panel) {
     for (Action& step : flight.steps)
-        if (step.kind == Action::Open || step.kind == Action::Close)
-            step.window.ident = resolve_window(flight, step.window, panel);
-    for (WindowRef& w : flight.view) w.ident = resolve_window(flight, w, panel);
+        if (step.kind == Action::Open || step.kind == Action::Close) resolve_window(flight, step.window, panel, false);
+    for (WindowRef& w : flight.view) resolve_window(flight, w, panel, true);
+}
+
+bool in_view(const Flight& flight, const PanelWindow& window) {
+    if (flight.view.empty()) return true;
+    return std::any_of(flight.view.begin(), flight.view.end(), [&](const WindowRef& v) {
+        if (!v.has_ident) return lower(window.title) == lower(v.text) || lower(window.section) == lower(v.text);
+        return window.ident_number && uint32_t(*window.ident_number) == v.ident;
+    });
 }
 
 void resolve_gauges(Flight& flight, const PlacedNames& placed) {

@@ -89,9 +89,14 @@ void resolve_gauges(Flight& flight, const PlacedNames& placed);
 void resolve_gauge(const Flight& flight, GaugeRef& ref, const PlacedNames& placed);
 // Fills the identifier of each window a step opens or closes and of each
 // window of the view: a number, a standard name (RADIO_STACK_PANEL) or a
-// title or section of the panel's.
+// title or section of the panel's. With a panel, each names one of its
+// windows. Throws HostError naming the file, line and field.
 struct PanelConfig;
 void resolve_windows(Flight& flight, const PanelConfig* panel);
+// Whether a panel window is among those a flight's (resolved) view names;
+// every window when the view names none.
+struct PanelWindow;
+bool in_view(const Flight& flight, const PanelWindow& window);
 
 // A check that failed.
 struct CheckFailure {
@@ -117,7 +122,8 @@ public:
     const std::vector<CheckFailure>& failures() const { return failures_; }
     // Checks whose frames have all passed.
     size_t passed() const { return passed_; }
-    // After the last frame: checks whose interval was never reached fail.
+    // After the last frame: checks whose interval was never reached fail;
+    // those whose interval runs past the last frame are left not reached.
     void finish();
 
     // Steps are recorded here as they start, when set.

@@ -61,6 +61,13 @@ public:
     std::string scalar(const YAML::Node& node, const std::string& field) {
         if (node.IsDefined() && !node.Mark().is_null()) last_line_ = node.Mark().line + 1;
         if (!node.IsScalar()) fail(node, field, "expected a single value");
+        // An alias reads its anchor's values again: counted each time, so
+        // that a small file cannot expand without bound.
+        if (++values_ > limits::kFlightValues)
+            fail(node,
+                 field,
+                 "more than " + std::to_string(limits::kFlightValues) +
+                     " values in the flight (each use of a YAML alias counts its values again)");
         return node.Scalar();
     }
     std::string text(const YAML::Node& node, const std::string& field) {
@@ -75,7 +82,7 @@ public:
         if (s == ".inf" || s == ".Inf" || s == ".INF" || s == "+.inf") s = "inf";
         if (s == "-.inf" || s == "-.Inf" || s == "-.INF") s = "-inf";
         const auto v = parse_number(s);
-        if (!v) fail(node, field, "'" + s + "' is not a number");
+        if (!v) fail(node, field, "'" + clipped(s, 40) + "' is not a number");
         return *v;
     }
     double finite(const YAML::Node& node, const std::string& field) {
@@ -88,7 +95,7 @@ public:
         if (!(v >= 0 && v <= most))
             fail(node,
                  field,
-                 "expected seconds from 0 to " + std::to_string(int(most)) + ", got " + scalar(node, field));
+                 "expected seconds from 0 to " + std::to_string(int(most)) + ", got " + clipped(node.Scalar(), 40));
         return v;
     }
     long integer(const YAML::Node& node, const std::string& field, long low, long high) {
@@ -97,19 +104,19 @@ public:
             fail(node,
                  field,
                  "expected a whole number from " + std::to_string(low) + " to " + std::to_string(high) + ", got " +
-                     scalar(node, field));
+                     clipped(node.Scalar(), 40));
         return long(v);
     }
     bool boolean(const YAML::Node& node, const std::string& field) {
         const std::string s = scalar(node, field);
         if (s == "true" || s == "yes" || s == "on") return true;
         if (s == "false" || s == "no" || s == "off") return false;
-        fail(node, field, "expected true or false, got '" + s + "'");
+        fail(node, field, "expected true or false, got '" + clipped(s, 40) + "'");
     }
     int32_t token(const YAML::Node& node, const std::string& field) {
         const std::string s = scalar(node, field);
         const auto t = parse_token(s);
-        if (!t) fail(node, field, "'" + s + "' is not a variable token (a positive whole number)");
+        if (!t) fail(node, field, "'" + clipped(s, 40) + "' is not a variable token (a positive whole number)");
         return *t;
     }
     uint32_t failure_key(const YAML::Node& node, const std::string& field) {
@@ -139,7 +146,7 @@ public:
         const std::string op = text(node, field);
         const auto& names = sound_fault_names();
         if (std::find(names.begin(), names.end(), op) == names.end())
-            fail(node, field, "'" + op + "' is not a sound operation");
+            fail(node, field, "'" + clipped(op, 40) + "' is not a sound operation");
         return op;
     }
     WindowRef window(const YAML::Node& node, const std::string& field) {
@@ -159,10 +166,12 @@ public:
 
 private:
     void start(const YAML::Node& node, FlightStart& start);
+    void bounds(const YAML::Node& root, const Flight& flight);
     Action step(const YAML::Node& node, const std::string& field);
 
     std::string path_;
     int last_line_ = 0;
+    size_t values_ = 0;
 };
 
 // The actions a step may name, in the order the kinds are listed.
@@ -196,7 +205,8 @@ Flight Reader::flight(const YAML::Node& root) {
           "scale",
           "plot",
           "start",
-          "steps"});
+          "steps",
+          "recorded_steps"});
     if (root["flight"]) flight.title = text(root["flight"], "flight");
     if (root["panel"]) {
         flight.panel = text(root["panel"], "panel");
@@ -265,23 +275,92 @@ Flight Reader::flight(const YAML::Node& root) {
         for (size_t i = 0; i < steps.size(); ++i)
             flight.steps.push_back(step(steps[i], "steps[" + std::to_string(i) + "]"));
     }
-    // The last frame, at or after the end, stays within the limits too, so
-    // that a recording of the flight reads again.
+    // A recording says how many steps it wrote, so that one cut short
+    // (after its header, or between steps) is not played as a flight.
+    if (root["recorded_steps"]) {
+        const long recorded = integer(root["recorded_steps"], "recorded_steps", 0, long(limits::kFlightSteps));
+        if (size_t(recorded) != flight.steps.size())
+            fail(root["recorded_steps"],
+                 "recorded_steps",
+                 "the recording wrote " + std::to_string(recorded) + " steps and the file holds " +
+                     std::to_string(flight.steps.size()) +
+                     ": it was cut short (or edited; remove recorded_steps to play it as it is)");
+    }
+    bounds(root, flight);
+    return flight;
+}
+
+// What the flight covers, however it gets there, stays within the limits:
+// its frames, the host time its frames and advances pass, the steps within
+// its frames, the repeats a frame takes. So that a recording of it reads
+// again, and no small file asks for hours of work.
+void Reader::bounds(const YAML::Node& root, const Flight& flight) {
+    const YAML::Node steps = root["steps"];
+    auto step_node = [&](size_t i) { return steps[i]; };
+    auto seconds_text = [](double v) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.3f", v);
+        return std::string(text);
+    };
+    // The place that makes the flight as long as it is: its frame count, its
+    // duration, or the step that ends last.
+    size_t last_step = 0;
+    for (size_t i = 0; i < flight.steps.size(); ++i)
+        if (flight.steps[i].at + flight.steps[i].over > flight.steps[last_step].at + flight.steps[last_step].over)
+            last_step = i;
+    const YAML::Node length_node = flight.frames          ? root["frames"]
+                                   : flight.duration      ? root["duration"]
+                                   : flight.steps.empty() ? root
+                                                          : step_node(last_step);
+    const std::string length_field = flight.frames          ? "frames"
+                                     : flight.duration      ? "duration"
+                                     : flight.steps.empty() ? ""
+                                                            : "steps[" + std::to_string(last_step) + "]";
+    // The last frame, at or after the end, stays within the limits too.
     const double end = flight_end(flight);
-    const char* limit_field = flight.frames ? "frames" : root["duration"] ? "duration" : "steps";
     if (!(end <= limits::kFlightSeconds) ||
         (!flight.frames && double(frame_at(end, flight.rate)) + 1 > double(limits::kFlightFrames)))
-        fail(root,
-             limit_field,
+        fail(length_node,
+             length_field,
              "a flight lasts at most " + std::to_string(int(limits::kFlightSeconds)) + " seconds and " +
                  std::to_string(limits::kFlightFrames) + " frames");
     const size_t count = flight_frame_count(flight);
-    if (count > 0 && !(frame_time(count - 1, flight.rate) <= limits::kFlightSeconds))
-        fail(root,
-             limit_field,
-             "the last frame falls at " + std::to_string(frame_time(count - 1, flight.rate)) +
-                 " s, past the limit of " + std::to_string(int(limits::kFlightSeconds)) + " seconds");
-    return flight;
+    const double last = frame_time(count > 0 ? count - 1 : 0, flight.rate);
+    if (!(last <= limits::kFlightSeconds))
+        fail(length_node,
+             length_field,
+             "the last frame falls at " + seconds_text(last) + " s, past the limit of " +
+                 std::to_string(int(limits::kFlightSeconds)) + " seconds");
+
+    double host_time = flight.host_time ? last : 0;
+    std::map<size_t, long> repeats;  // of the holds starting on a frame
+    for (size_t i = 0; i < flight.steps.size(); ++i) {
+        const Action& step = flight.steps[i];
+        const std::string field = "steps[" + std::to_string(i) + "]";
+        const size_t frame = frame_at(step.at, flight.rate);
+        if (frame >= count)
+            fail(step_node(i)["at"],
+                 field + ".at",
+                 seconds_text(step.at) + " s is after the flight's last frame, at " + seconds_text(last) + " s");
+        if (step.kind == Action::Advance) {
+            host_time += step.seconds;
+            if (host_time > limits::kFlightSeconds)
+                fail(step_node(i)["advance"],
+                     field + ".advance",
+                     "the flight's host time, its frames and advances together, passes " +
+                         std::to_string(int(limits::kFlightSeconds)) + " seconds here");
+        }
+        if (step.kind == Action::Hold && step.repeats) {
+            long& taken = repeats[frame];
+            taken += *step.repeats;
+            if (taken > limits::kHoldRepeats)
+                fail(step_node(i)["hold"]["repeats"],
+                     field + ".hold.repeats",
+                     "the holds starting on the frame at " + seconds_text(frame_time(frame, flight.rate)) +
+                         " s repeat " + std::to_string(taken) + " times; at most " +
+                         std::to_string(limits::kHoldRepeats) + " a frame");
+        }
+    }
 }
 
 void Reader::start(const YAML::Node& node, FlightStart& start) {
@@ -340,14 +419,15 @@ public:
         if (s.find(':') != std::string::npos) {
             const int got = std::sscanf(s.c_str(), "%d:%d:%d%c", &h, &m, &sec, &end);
             if (!(got == 2 || got == 3) || h < 0 || h > 23 || m < 0 || m > 59 || sec < 0 || sec > 59)
-                r_.fail(n, f, "expected HH:MM[:SS] or seconds since midnight, got '" + s + "'");
+                r_.fail(n, f, "expected HH:MM[:SS] or seconds since midnight, got '" + clipped(s, 40) + "'");
             return h * 3600.0 + m * 60 + sec;
         }
         return r_.seconds(n, f, 86400);
     }
 
     std::vector<Action::Value> token_values(bool ranges) override {
-        if (!value_.IsMap() || value_.size() == 0) r_.fail(value_, at_, "expected a map of TOKEN: VALUE");
+        // (Not size(): it walks the whole map, each time an alias is used.)
+        if (!value_.IsMap() || value_.begin() == value_.end()) r_.fail(value_, at_, "expected a map of TOKEN: VALUE");
         std::vector<Action::Value> values;
         std::set<int32_t> seen;
         for (const auto& entry : value_) {
@@ -554,7 +634,13 @@ Flight parse_flight(const std::string& text, const std::string& path) {
     }
     const YAML::Node root = [&] {
         try {
-            return YAML::Load(text);
+            std::vector<YAML::Node> documents = YAML::LoadAll(text);
+            // A second document would be ignored: a flight file is one.
+            for (size_t i = 1; i < documents.size(); ++i)
+                if (documents[i].IsDefined() && !documents[i].IsNull())
+                    throw HostError(path + ":" + std::to_string(documents[i].Mark().line + 1) +
+                                    ": a second YAML document (after ---); a flight file holds one flight");
+            return documents.empty() ? YAML::Node() : documents.front();
         } catch (const YAML::DeepRecursion& e) {
             throw HostError(path + ":" + std::to_string(e.mark.is_null() ? 1 : e.mark.line + 1) +
                             ": not YAML the host reads: nested " + std::to_string(e.depth()) + " deep");
@@ -579,6 +665,13 @@ std::string write_flight(const Recording& recording) {
     const Flight& f = recording.flight;
     std::ostringstream out;
     out << "# A recorded session: replay it with `gaugehost play FILE -o FOLDER`.\n";
+    size_t written = 0;
+    for (const RecordedStep& r : recording.steps) {
+        const ActionKind& kind = action_kind(r.step.kind);
+        written += kind.name && kind.write;
+    }
+    // First, so that a file cut short anywhere after it is known as such.
+    out << "recorded_steps: " << written << "\n";
     if (!f.title.empty()) out << "flight: " << quoted(f.title) << "\n";
     if (f.panel) out << "panel: " << quoted(std::filesystem::absolute(*f.panel).lexically_normal().string()) << "\n";
     if (!f.gauges.empty()) {
@@ -598,7 +691,13 @@ std::string write_flight(const Recording& recording) {
     if (f.window_class) out << "window_class: " << quoted(f.window_class->empty() ? "none" : *f.window_class) << "\n";
     if (!f.view.empty()) {
         out << "view:\n";
-        for (const WindowRef& w : f.view) out << "  - " << w.ident << "\n";
+        for (const WindowRef& w : f.view) {
+            // A window without an identifier is chosen by its title.
+            if (w.has_ident)
+                out << "  - " << w.ident << "\n";
+            else
+                out << "  - " << quoted(w.text) << "\n";
+        }
     }
     if (f.scale) out << "scale: " << number_text(*f.scale) << "\n";
     if (f.plot) out << "plot: " << quoted(*f.plot) << "\n";
@@ -623,7 +722,7 @@ std::string write_flight(const Recording& recording) {
         }
     }
     out << "steps:\n";
-    if (recording.steps.empty()) out << "  []\n";
+    if (written == 0) out << "  []\n";
     for (const RecordedStep& r : recording.steps) {
         const Action& step = r.step;
         const ActionKind& kind = action_kind(step.kind);
