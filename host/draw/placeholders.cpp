@@ -48,7 +48,8 @@ void draw_closed_window(cairo_t* cr, double x, double y, double width, double he
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, std::max(8.0, 16 * scale));
     cairo_move_to(cr, x + 10 * scale, y + 10 * scale + std::max(8.0, 16 * scale));
-    const std::string text = title + " (closed)";
+    // A title that is not UTF-8 is drawn with U+FFFD for its other bytes.
+    const std::string text = valid_utf8(title) + " (closed)";
     cairo_show_text(cr, text.c_str());
 }
 

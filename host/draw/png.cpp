@@ -102,9 +102,7 @@ bool encode_png(cairo_surface_t* surface, int compression, PngOut& out, uint8_t*
 
 }  // namespace
 
-void write_png(cairo_surface_t* surface, const std::string& path, int compression) {
-    // Encoded in memory first, so a failed write is seen and reported
-    // rather than lost in a buffered close.
+std::vector<uint8_t> png_bytes(cairo_surface_t* surface, const std::string& path, int compression) {
     cairo_surface_flush(surface);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
         cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32)
@@ -115,7 +113,13 @@ void write_png(cairo_surface_t* surface, const std::string& path, int compressio
     std::string error = "out of memory";
     if (!encode_png(surface, std::clamp(compression, 0, 9), out, row.data(), error))
         throw HostError(path + ": cannot write the picture (" + error + ")");
-    write_file(path, bytes, "the picture");
+    return bytes;
+}
+
+void write_png(cairo_surface_t* surface, const std::string& path, int compression) {
+    // Encoded in memory first, so a failed write is seen and reported
+    // rather than lost in a buffered close.
+    write_file(path, png_bytes(surface, path, compression), "the picture");
 }
 
 }  // namespace gaugehost

@@ -3,7 +3,9 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace gaugehost {
 
@@ -11,5 +13,9 @@ namespace gaugehost {
 // smallest file); throws HostError naming the file.
 inline constexpr int kFastPngCompression = 1;
 void write_png(cairo_surface_t* surface, const std::string& path, int compression = kFastPngCompression);
+// The PNG file's bytes, for a writer that places the file itself; `path`
+// names it in errors.
+std::vector<uint8_t> png_bytes(cairo_surface_t* surface, const std::string& path,
+                               int compression = kFastPngCompression);
 
 }  // namespace gaugehost

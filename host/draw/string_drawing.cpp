@@ -9,6 +9,8 @@
 #include <string>
 #include <utility>
 
+#include "base/text.h"
+
 namespace gaugehost {
 namespace {
 
@@ -96,7 +98,8 @@ void draw_string_element(cairo_t* cr, const StringElement& element, const Elemen
         const double baseline = y + std::min(extents.ascent, height - extents.descent);
         set_windows_colour(cr, element.text_colour);
         cairo_move_to(cr, x, baseline);
-        cairo_show_text(cr, state.text.c_str());
+        // Cairo takes UTF-8 only; other bytes show as U+FFFD.
+        cairo_show_text(cr, valid_utf8(state.text).c_str());
     }
     cairo_restore(cr);
 }

@@ -94,38 +94,64 @@ void WebPAnimation::add(cairo_surface_t* frame, double seconds) {
     const bool added = ok && WebPAnimEncoderAdd(encoder_->encoder, &picture, timestamp, &encoder_->config);
     WebPPictureFree(&picture);
     if (!added)
-        throw HostError(std::string("libwebp: cannot add a frame (") + WebPAnimEncoderGetError(encoder_->encoder) +
-                        ")");
+        throw HostError(std::string("cannot add a picture to the animation (libwebp: ") +
+                        WebPAnimEncoderGetError(encoder_->encoder) + ")");
 }
 
-void WebPAnimation::write(const std::string& path, double end_seconds) {
+std::vector<uint8_t> WebPAnimation::assemble(const std::string& path, double end_seconds) {
     const int timestamp = int(std::lround(end_seconds * 1000));
     WebPData data;
     WebPDataInit(&data);
     if (!WebPAnimEncoderAdd(encoder_->encoder, nullptr, timestamp, nullptr) ||
         !WebPAnimEncoderAssemble(encoder_->encoder, &data))
-        throw HostError(path + ": libwebp: cannot assemble the animation (" +
-                        WebPAnimEncoderGetError(encoder_->encoder) + ")");
+        throw HostError(path + ": cannot make the animation (libwebp: " + WebPAnimEncoderGetError(encoder_->encoder) +
+                        ")");
     std::vector<uint8_t> bytes(data.bytes, data.bytes + data.size);
     WebPDataClear(&data);
-    write_file(path, bytes, "the animation");
+    return bytes;
 }
 
-void ffmpeg_animation(const std::string& ffmpeg, const std::string& pattern, double fps, AnimationFormat format,
-                      const std::string& path) {
+void ffmpeg_animation(const std::string& ffmpeg, const std::string& folder, const std::vector<std::string>& frames,
+                      double fps, AnimationFormat format, OutputFile& output) {
+    // ffmpeg's concat list, beside the frames it names: plain file names,
+    // each shown for one picture's time.
+    char duration[32];
+    std::snprintf(duration, sizeof duration, "%.9g", 1 / fps);
+    OutputFile list((std::filesystem::path(folder) / "frames.ffconcat").string(), "ffmpeg's list of frames");
+    list.write("ffconcat version 1.0\n");
+    for (const std::string& frame : frames) {
+        list.write("file " + frame + "\n");
+        list.write(std::string("duration ") + duration + "\n");
+    }
+    // The last picture's time counts only with its file named again.
+    if (!frames.empty()) list.write("file " + frames.back() + "\n");
+    list.close_for_writer();
+    output.close_for_writer();
+
     char rate[32];
     std::snprintf(rate, sizeof rate, "%.6g", fps);
-    std::vector<std::string> args{
-        ffmpeg, "-y", "-loglevel", "error", "-framerate", rate, "-pattern_type", "glob", "-i", pattern};
+    // "file:" keeps a name holding ':' from being read as a protocol.
+    std::vector<std::string> args{ffmpeg, "-y", "-loglevel", "error", "-f", "concat", "-i", "file:" + list.temporary()};
     if (format == AnimationFormat::Gif) {
         // One palette for the whole flight keeps the colours of the panel.
-        args.insert(args.end(), {"-vf", "split[a][b];[a]palettegen[p];[b][p]paletteuse", "-loop", "0"});
+        args.insert(args.end(), {"-vf", "split[a][b];[a]palettegen[p];[b][p]paletteuse", "-loop", "0", "-f", "gif"});
     } else {
         // H.264 in 4:2:0 wants even sides.
         args.insert(args.end(),
-                    {"-vf", "pad=ceil(iw/2)*2:ceil(ih/2)*2", "-c:v", "libx264", "-pix_fmt", "yuv420p", "-crf", "20"});
+                    {"-vf",
+                     "pad=ceil(iw/2)*2:ceil(ih/2)*2",
+                     "-c:v",
+                     "libx264",
+                     "-pix_fmt",
+                     "yuv420p",
+                     "-crf",
+                     "20",
+                     "-r",
+                     rate,
+                     "-f",
+                     "mp4"});
     }
-    args.push_back(path);
+    args.push_back("file:" + output.temporary());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -136,8 +162,12 @@ void ffmpeg_animation(const std::string& ffmpeg, const std::string& pattern, dou
     while (waitpid(pid, &status, 0) < 0)
         if (errno != EINTR) throw HostError(ffmpeg + ": lost it while it ran");
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw HostError(path + ": ffmpeg failed (exit status " +
+        throw HostError(output.path() + ": ffmpeg failed (exit status " +
                         std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status)) + ")");
+    // An exit status of 0 is not yet a file.
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(output.temporary(), ec);
+    if (ec || size == 0) throw HostError(output.path() + ": ffmpeg ended without error but wrote no animation");
 }
 
 }  // namespace gaugehost

@@ -4,10 +4,13 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "base/output_file.h"
 
 namespace gaugehost {
 
@@ -32,9 +35,9 @@ public:
     // An opaque ARGB32 picture of the animation's size. Throws HostError
     // when libwebp refuses it.
     void add(cairo_surface_t* frame, double seconds);
-    // The last frame is shown until `end_seconds`; writes the file or
-    // throws HostError naming it.
-    void write(const std::string& path, double end_seconds);
+    // The last frame is shown until `end_seconds`: the file's bytes, for
+    // the file at `path`; throws HostError naming it.
+    std::vector<uint8_t> assemble(const std::string& path, double end_seconds);
 
 private:
     struct Encoder;
@@ -42,10 +45,11 @@ private:
     int width_, height_, quality_;
 };
 
-// Makes a GIF or MP4 of the PNG files matching `pattern` (a glob, in name
-// order) shown `fps` times a second, with ffmpeg. Throws HostError when
-// ffmpeg fails.
-void ffmpeg_animation(const std::string& ffmpeg, const std::string& pattern, double fps, AnimationFormat format,
-                      const std::string& path);
+// Makes a GIF or MP4 of PNG files, `frames` named in `folder` in the order
+// shown, each for 1/fps seconds, with ffmpeg, into `output` (which the
+// caller commits). ffmpeg is handed a list of the files, so no name is read
+// as a pattern. Throws HostError when ffmpeg fails or writes nothing.
+void ffmpeg_animation(const std::string& ffmpeg, const std::string& folder, const std::vector<std::string>& frames,
+                      double fps, AnimationFormat format, OutputFile& output);
 
 }  // namespace gaugehost
