@@ -405,7 +405,7 @@ TEST(PlayOutput, FfmpegReadsAListAndMustWriteItsFile) {
               "ffconcat version 1.0\nfile frame_000000.png\nduration 0.0555555556\nfile frame_000001.png\n"
               "duration 0.0555555556\nfile frame_000002.png\nduration 0.0555555556\nfile frame_000003.png\n"
               "duration 0.0555555556\nfile frame_000004.png\nduration 0.0555555556\nfile frame_000005.png\n"
-              "duration 0.0555555556\nfile frame_000006.png\nduration 0.0555555556\nfile frame_000006.png\n");
+              "duration 0.0555555556\nfile frame_000006.png\nduration 0.0555555556\n");
     EXPECT_EQ(temporaries_in(odd) + temporaries_in(odd + "/frames"), 0u);
 
     expect_refused(play_with(bin + "/silent", dir / "silent"),

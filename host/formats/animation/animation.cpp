@@ -123,8 +123,6 @@ void ffmpeg_animation(const std::string& ffmpeg, const std::string& folder, cons
         list.write("file " + frame + "\n");
         list.write(std::string("duration ") + duration + "\n");
     }
-    // The last picture's time counts only with its file named again.
-    if (!frames.empty()) list.write("file " + frames.back() + "\n");
     list.close_for_writer();
     output.close_for_writer();
 
