@@ -171,6 +171,8 @@ TEST(PlayBounds, FlightsThatWouldRunAwayAreRefusedWhereTheyAsk) {
         {gauges_flight("Airspeed",
                        "rate: 1000\nsteps:\n  - {at: 0, set: {61: 1}}\n  - {at: 1100, over: 1, ramp: {61: 2}}\n"),
          ":5: steps[1]: a flight lasts at most 14400 seconds and 1000000 frames"},
+        {gauges_flight("Airspeed", "rate: 1e-300\nduration: 1\n"),
+         ":3: duration: the last frame falls at 1e+300 s, past the limit of 14400 seconds"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

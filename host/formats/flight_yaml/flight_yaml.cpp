@@ -299,7 +299,8 @@ void Reader::bounds(const YAML::Node& root, const Flight& flight) {
     auto step_node = [&](size_t i) { return steps[i]; };
     auto seconds_text = [](double v) {
         char text[32];
-        std::snprintf(text, sizeof text, "%.3f", v);
+        // Readable whatever the rate makes of it (1e300).
+        std::snprintf(text, sizeof text, std::fabs(v) < 1e9 ? "%.3f" : "%.6g", v);
         return std::string(text);
     };
     // The place that makes the flight as long as it is: its frame count, its
