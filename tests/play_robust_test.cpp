@@ -181,6 +181,26 @@ TEST(PlayBounds, FlightsThatWouldRunAwayAreRefusedWhereTheyAsk) {
     }
 }
 
+// Memory that runs out is one line naming the flight, not the library's
+// word for it.
+TEST(PlayBounds, RunningOutOfMemoryNamesTheFlight) {
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "the address sanitizer reserves more address space than the limit leaves";
+#endif
+    Scratch dir;
+    std::string text = "gauges: [Airspeed]\nsteps:\n";
+    for (int i = 0; i < 100000; ++i) text += "  - {at: 0, advance: 1}\n";
+    const std::string flight = dir.file("f.yaml", text);
+    const pid_t pid = start_gaugehost({"play", flight, "--no-pictures"}, dir / "out.txt", [] {
+        const rlimit limit{250u << 20, 250u << 20};
+        setrlimit(RLIMIT_AS, &limit);
+    });
+    const int status = wait_for(pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(read_text(dir / "out.txt"), "gaugehost: " + flight + ": out of memory playing the flight\n");
+}
+
 // With a panel, every window a step or the view names is one of its own;
 // a window whose ident is no standard name is still chosen by its title.
 TEST(PlayBounds, WindowsAreThePanels) {

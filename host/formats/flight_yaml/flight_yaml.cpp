@@ -395,9 +395,8 @@ void Reader::start(const YAML::Node& node, FlightStart& start) {
 // fields of the value, "" the value itself.
 class StepReader : public ActionReader {
 public:
-    StepReader(Reader& reader, const YAML::Node& node, const std::string& field, const std::string& action,
-               const Action& step)
-        : r_(reader), node_(node), field_(field), value_(node[action]), at_(field + "." + action), step_(step) {}
+    StepReader(Reader& reader, const YAML::Node& node, const std::string& field, const std::string& action)
+        : r_(reader), node_(node), field_(field), value_(node[action]), at_(field + "." + action) {}
 
     void keys(std::initializer_list<const char*> allowed) override { r_.keys(value_, at_, allowed); }
     bool has(const char* key) const override { return bool(value_[key]); }
@@ -472,7 +471,6 @@ private:
     const std::string& field_;
     const YAML::Node value_;
     const std::string at_;
-    const Action& step_;
 };
 
 Action Reader::step(const YAML::Node& node, const std::string& field) {
@@ -501,7 +499,7 @@ Action Reader::step(const YAML::Node& node, const std::string& field) {
         if (!kind->lasts) fail(node["over"], field + ".over", "only ramp, hold, drag and expect last over an interval");
         step.over = seconds(node["over"], field + ".over", limits::kFlightSeconds);
     }
-    StepReader reader(*this, node, field, kind->name, step);
+    StepReader reader(*this, node, field, kind->name);
     kind->read(reader, step);
     if (kind->over_required && !node["over"])
         fail(node, field + ".over", "a " + std::string(kind->name) + " says how long it takes (over: SECONDS)");
