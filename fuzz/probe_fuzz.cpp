@@ -15,11 +15,14 @@
 namespace {
 
 // Long runs are the bounds' business (tested there); the fuzzer wants
-// quick ones. Other modules are not this target's surface.
+// quick ones. Other modules, and files written, are not this target's
+// surface.
 bool worth_running(const std::vector<std::string>& arguments) {
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
         if (a.rfind("--module", 0) == 0) return false;
+        // It writes a file wherever it is told: the player target covers it.
+        if (a.rfind("--record", 0) == 0) return false;
         if (a.rfind("--frames", 0) == 0 || a.rfind("--hold", 0) == 0) {
             const std::string count = a + (i + 1 < arguments.size() ? " " + arguments[i + 1] : "");
             size_t digits = 0;
