@@ -161,7 +161,9 @@ TEST(PlayBounds, FlightsThatWouldRunAwayAreRefusedWhereTheyAsk) {
         {gauges_flight("Airspeed", "frames: 3\nsteps:\n  - {at: 1, fail: 3}\n"),
          ":4: steps[0].at: 1.000 s is after the flight's last frame, at 0.111 s"},
         {gauges_flight("Airspeed", "steps:\n  - {at: 0, set: {61: 1}}\n---\ngauges: [Altimeter]\n"),
-         ":5: a second YAML document (after ---); a flight file holds one flight"},
+         ":4: a second YAML document begins here; a flight file holds one flight"},
+        // Text on which yaml-cpp finds empty documents without end.
+        {" ,# a comment\n", ":1: the file holds no flight"},
         {"recorded_steps: 2\ngauges: [Airspeed]\nframes: 3\nsteps:\n  - {at: 0, set: {61: 1}}\n",
          ":1: recorded_steps: the recording wrote 2 steps and the file holds 1: it was cut short"},
         {"recorded_steps: 1\ngauges: [Airspeed]\nframes: 3\n",

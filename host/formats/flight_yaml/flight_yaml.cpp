@@ -1,6 +1,7 @@
 #include "formats/flight_yaml/flight_yaml.h"
 
 #include <yaml-cpp/depthguard.h>
+#include <yaml-cpp/eventhandler.h>
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
@@ -623,6 +624,43 @@ private:
     std::vector<std::pair<std::string, std::string>> fields_;
 };
 
+// What a document holds, without keeping it: whether anything but an
+// empty (null) document, and where it starts.
+class DocumentProbe : public YAML::EventHandler {
+public:
+    bool holds = false;
+    int line = 0;
+    void OnDocumentStart(const YAML::Mark& mark) override { line = mark.line + 1; }
+    void OnDocumentEnd() override {}
+    void OnNull(const YAML::Mark&, YAML::anchor_t) override {}
+    void OnAlias(const YAML::Mark&, YAML::anchor_t) override { holds = true; }
+    void OnScalar(const YAML::Mark&, const std::string&, YAML::anchor_t, const std::string&) override { holds = true; }
+    void OnSequenceStart(const YAML::Mark&, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override {
+        holds = true;
+    }
+    void OnSequenceEnd() override {}
+    void OnMapStart(const YAML::Mark&, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override {
+        holds = true;
+    }
+    void OnMapEnd() override {}
+};
+
+// The line of a document after the first that holds anything. The parser
+// is asked for a few documents only: on some malformed text yaml-cpp finds
+// empty documents without end (LoadAll never returns).
+std::optional<int> second_document(const std::string& text) {
+    std::istringstream in(text);
+    YAML::Parser parser(in);
+    DocumentProbe first;
+    parser.HandleNextDocument(first);
+    for (int i = 0; i < 4; ++i) {
+        DocumentProbe next;
+        if (!parser.HandleNextDocument(next)) break;
+        if (next.holds) return std::max(next.line, 1);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 Flight parse_flight(const std::string& text, const std::string& path) {
@@ -633,13 +671,12 @@ Flight parse_flight(const std::string& text, const std::string& path) {
     }
     const YAML::Node root = [&] {
         try {
-            std::vector<YAML::Node> documents = YAML::LoadAll(text);
+            const YAML::Node first = YAML::Load(text);
             // A second document would be ignored: a flight file is one.
-            for (size_t i = 1; i < documents.size(); ++i)
-                if (documents[i].IsDefined() && !documents[i].IsNull())
-                    throw HostError(path + ":" + std::to_string(documents[i].Mark().line + 1) +
-                                    ": a second YAML document (after ---); a flight file holds one flight");
-            return documents.empty() ? YAML::Node() : documents.front();
+            if (const auto line = second_document(text))
+                throw HostError(path + ":" + std::to_string(*line) +
+                                ": a second YAML document begins here; a flight file holds one flight");
+            return first;
         } catch (const YAML::DeepRecursion& e) {
             throw HostError(path + ":" + std::to_string(e.mark.is_null() ? 1 : e.mark.line + 1) +
                             ": not YAML the host reads: nested " + std::to_string(e.depth()) + " deep");
