@@ -40,6 +40,7 @@ TEST(Validate, ReportsEveryFaultOfTheModule) {
         {"Faulty", -1, 2, "list ends inside a parent", "1 open"},
         {"Faulty", -1, -1, "gauge name repeated", "table indices 0 and 1"},
         {"Faulty", -1, -1, "root element is not at (0, 0)", "(5, 0)"},
+        {"Faulty", -1, 1, "box reaches past 32-bit coordinates", "(10, 0, 2147483647, 10)"},
     };
     EXPECT_EQ(found, expected);
 }
@@ -52,7 +53,7 @@ TEST(Validate, ReportIsOneLinePerFindingAndASummary) {
         << result.out;
     EXPECT_NE(result.out.find(kFaulty + ": gauge Faulty: mouse area 2: list ends inside a parent: 1 open\n"),
               std::string::npos);
-    EXPECT_TRUE(result.out.ends_with("\n7 findings in 2 gauges of 1 module\n")) << result.out;
+    EXPECT_TRUE(result.out.ends_with("\n8 findings in 2 gauges of 1 module\n")) << result.out;
 }
 
 TEST(Validate, BadArgumentsExitWithTwo) {

@@ -14,7 +14,9 @@ namespace {
 
 struct PlayCommand {
     PlayOptions options;
-    CLI::Option *from = nullptr, *to = nullptr, *plot = nullptr, *scale = nullptr, *format = nullptr;
+    CLI::Option *from = nullptr, *to = nullptr, *plot = nullptr, *scale = nullptr, *format = nullptr,
+                *lighting = nullptr;
+    std::string lighting_value;
     double from_value = 0, to_value = 0, scale_value = 1;
     std::string plot_value;
 };
@@ -57,6 +59,11 @@ CommandRun add_play(CLI::App& app) {
     app.add_option("--quality", options.quality, "WebP quality, 0 to 100 (100 lossless; default 80)")->type_name("Q");
     app.add_flag("!--no-pictures", options.pictures, "draw no frames and no animation (for the checks, trace, plot)");
     app.add_flag("--strict", options.strict, "treat every warning about the panel as an error");
+    command->lighting = app.add_option("--lighting",
+                                       command->lighting_value,
+                                       "day, night or auto (night from 19:00 to 06:00 of the time of day): instead "
+                                       "of the flight's own lighting (default day)")
+                            ->type_name("MODE");
     app.add_option("--record",
                    options.record,
                    "write what happened, with the time each step started, as a flight that replays it")
@@ -66,6 +73,7 @@ CommandRun add_play(CLI::App& app) {
         if (command->from->count()) options.from = command->from_value;
         if (command->to->count()) options.to = command->to_value;
         if (command->plot->count()) options.plot = command->plot_value;
+        if (command->lighting->count()) options.lighting = command->lighting_value;
         if (command->scale->count()) {
             if (!(command->scale_value > 0) || command->scale_value > 16)
                 throw HostError("--scale " + std::to_string(command->scale_value) + ": expected 0 < X <= 16");

@@ -84,6 +84,11 @@ int play_flight(const PlayOptions& options, std::ostream& out, std::ostream& err
                             " needs ffmpeg, which is not installed (apt-get install ffmpeg); --format webp needs "
                             "nothing more");
     }
+    if (options.lighting) {
+        const auto mode = lighting_mode(*options.lighting);
+        if (!mode) throw HostError("--lighting " + *options.lighting + ": expected day, night or auto");
+        flight.lighting = *mode;
+    }
     if (options.every < 1) throw HostError("--every " + std::to_string(options.every) + ": expected 1 or more");
     if (options.quality < 0 || options.quality > 100)
         throw HostError("--quality " + std::to_string(options.quality) + ": expected 0 to 100");
@@ -110,6 +115,7 @@ int play_flight(const PlayOptions& options, std::ostream& out, std::ostream& err
         for (const auto& [name, parameters] : flight.gauges) setup.gauges.push_back({name, parameters, true});
     Session session(diagnostics);
     session.load(setup);
+    session.set_lighting(flight.lighting.value_or(LightingMode::Day));
     Host& host = session.host();
     const PanelLayout* layout = session.panel();
     if (!layout)

@@ -22,7 +22,8 @@ struct PlayOptions {
     bool pictures = true;
     bool strict = false;
     std::string record;
-    bool progress = false;  // a bar on `err`, rewritten in place
+    std::optional<std::string> lighting;  // day, night or auto: instead of the flight's
+    bool progress = false;                // a bar on `err`, rewritten in place
 };
 
 // Plays the flight; prints what it wrote, one path a line, and the checks'
