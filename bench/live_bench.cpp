@@ -40,18 +40,27 @@ std::string packet_rest() {
             continue;
         }
         rest += ",";
-        if (n.ends_with("-flag") || n.ends_with("in-range") || n.find("lighting/") != std::string::npos)
+        auto has = [&](const char* part) { return n.find(part) != std::string::npos; };
+        if (n.ends_with("-flag") || n.ends_with("in-range") || has("lighting/") || has("/starter") || has("/cutoff") ||
+            has("/generator") || has("battery-switch") || has("gear-down"))
             rest += "true";
-        else if (n.find("frequencies/selected-mhz") != std::string::npos)
-            rest += n.find("comm") != std::string::npos ? "124.725" : "110.9";
-        else if (n.find("selected-khz") != std::string::npos)
+        else if (has("throttle") || has("mixture") || has("elevator-trim") || has("brake-parking") ||
+                 has("flight/flaps") || has("mach"))
+            rest += "0.4567891";
+        else if (has("setting-inhg"))
+            rest += "29.92";
+        else if (has("pilot-g"))
+            rest += "1.2345678";
+        else if (has("frequencies/selected-mhz"))
+            rest += has("comm") ? "124.725" : "110.9";
+        else if (has("selected-khz"))
             rest += "350";
-        else if (n.find("id-code") != std::string::npos)
+        else if (has("id-code"))
             rest += "7421";
         else if (n.ends_with("-norm"))
             rest += "0.4567891";
         else
-            rest += "123.4567891";
+            rest += "12.3456789";
     }
     return rest + "\n";
 }
@@ -102,6 +111,7 @@ void BM_flightgear_packet(benchmark::State& state) {
         benchmark::DoNotOptimize(host.variables().slot(61));
     }
     state.counters["variables"] = double(bridge.variables().size());
+    if (bridge.counts().refused) state.SkipWithError(("values refused: " + log.str()).c_str());
     state.counters["bytes"] = double(packet.size());
     if (bridge.counts().applied != size_t(state.iterations())) state.SkipWithError("packets were not applied");
 }
