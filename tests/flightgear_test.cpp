@@ -191,7 +191,11 @@ public:
         ::listen(telnet_fd_, 4);
         server_ = std::thread([this] { serve(); });
     }
-    void drop_connection() { drop_ = true; }
+    // The connection closed by FlightGear once this many lines came.
+    void drop_after(size_t lines) { drop_after_ = lines; }
+    // A FlightGear too busy to read its second connection for its first
+    // `seconds`.
+    void stall_second_connection(double seconds) { stall_seconds_ = seconds; }
     std::vector<std::string> lines() {
         std::lock_guard lock(mutex_);
         return lines_;
@@ -223,10 +227,14 @@ private:
         std::string pending;
         while (!stop_) {
             const int client = client_fd_;
-            if (drop_ && client >= 0) {
+            if (drop_after_ && client >= 0 && lines().size() >= drop_after_) {
                 ::close(client);
                 client_fd_ = -1;
-                drop_ = false;
+                drop_after_ = 0;
+                continue;
+            }
+            if (client >= 0 && std::chrono::steady_clock::now() < stall_until_) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
                 continue;
             }
             pollfd p{client >= 0 ? client : telnet_fd_, POLLIN, 0};
@@ -234,7 +242,10 @@ private:
             if (client < 0) {
                 client_fd_ = ::accept4(telnet_fd_, nullptr, nullptr, SOCK_CLOEXEC);
                 pending.clear();
-                ++connections_;
+                if (++connections_ == 2)
+                    stall_until_ = std::chrono::steady_clock::now() +
+                                   std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                       std::chrono::duration<double>(stall_seconds_));
                 continue;
             }
             char buffer[4096];
@@ -266,7 +277,10 @@ private:
     uint16_t port_ = 0, telnet_port_ = 0;
     int udp_fd_ = -1, telnet_fd_ = -1;
     std::atomic<int> client_fd_ = -1;
-    std::atomic<bool> stop_ = false, sending_ = false, drop_ = false;
+    std::atomic<bool> stop_ = false, sending_ = false;
+    std::atomic<size_t> drop_after_ = 0;
+    double stall_seconds_ = 0;
+    std::chrono::steady_clock::time_point stall_until_{};
     std::atomic<size_t> connections_ = 0;
     std::thread sender_, server_, script_;
 };
@@ -644,7 +658,7 @@ TEST(FlightGear, EachForwardedControlWritesItsProperty) {
         if (std::find(gauges.begin(), gauges.end(), c.gauge) == gauges.end()) gauges.push_back(c.gauge);
         steps += "  - {at: " + value_text(at) + ", click: {gauge: " + c.gauge + ", x: " + std::to_string(c.x) +
                  ", y: " + std::to_string(c.y) + "}}\n";
-        at += 0.1;
+        at += 0.06;  // about a frame apart
         expected.insert(expected.end(), c.writes.begin(), c.writes.end());
     }
     const std::string flight = scratch.file("controls.yaml", gauges_flight(gauges, steps));
@@ -694,8 +708,8 @@ TEST(FlightGear, FaultsOfANetworkPeerAreToldOnceAndNeverReachTheGauges) {
     const std::string flight =
         scratch.file("faults.yaml",
                      gauges_flight({"Airspeed", "Beacon_Lights_Switch"},
-                                   "  - {at: 1.6, click: {gauge: Beacon_Lights_Switch, x: 10, y: 10}}\n"
-                                   "  - {at: 3.4, click: {gauge: Beacon_Lights_Switch, x: 10, y: 10}}\n"));
+                                   "  - {at: 2.0, click: {gauge: Beacon_Lights_Switch, x: 10, y: 10}}\n"
+                                   "  - {at: 3.8, click: {gauge: Beacon_Lights_Switch, x: 10, y: 10}}\n"));
     const std::string airspeed = "/velocities/airspeed-kt";
     fg.script({
         {0.3, [&] { fg.sending(true); }},
@@ -730,9 +744,8 @@ TEST(FlightGear, FaultsOfANetworkPeerAreToldOnceAndNeverReachTheGauges) {
              fg.set(airspeed, "120");
              fg.sending(true);
          }},
-        {0.6, [&] { fg.listen_telnet(); }},  // refused until now
-        {1.9, [&] { fg.drop_connection(); }},
-        {2.0, [&] { fg.sending(false); }},  // FlightGear stops...
+        {0.2, [&] { fg.listen_telnet(); }},  // refused until now
+        {2.0, [&] { fg.sending(false); }},   // FlightGear stops...
         {3.5,
          [&] {
              fg.set_clock(50);  // ...and starts again
@@ -741,6 +754,10 @@ TEST(FlightGear, FaultsOfANetworkPeerAreToldOnceAndNeverReachTheGauges) {
          }},
         {4.1, [&] { fg.set_clock(fg.clock() - 10); }},  // a reset while running
     });
+    // The connection dropped after the first click's line; the second
+    // connection read only after a while (the second click waits in it).
+    fg.drop_after(2);
+    fg.stall_second_connection(1.0);
     const std::string trace = scratch / "trace.jsonl";
     const auto result =
         play_live(flight,

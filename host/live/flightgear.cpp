@@ -134,8 +134,8 @@ struct FlightGearBridge::State {
     size_t packets_applied = 0;
     BridgeCounts counts;
 
-    bool told_absent = false, told_malformed = false, told_truncated = false, told_oversized = false, told_late = false,
-         told_no_telnet = false;
+    bool told_waiting = false, told_absent = false, told_malformed = false, told_truncated = false,
+         told_oversized = false, told_late = false, told_no_telnet = false;
     std::set<KeyEvent> told_events;
 
     struct Pending {
@@ -361,6 +361,8 @@ struct FlightGearBridge::State {
     }
 
     void poll() {
+        if (!told_waiting) log("waiting for FlightGear's packets on " + address + " (UDP)");
+        told_waiting = true;
         io.restart();
         io.poll();
         const Clock::time_point now = Clock::now();
@@ -385,8 +387,7 @@ struct FlightGearBridge::State {
     }
 
     void not_forwarded(KeyEvent event, const std::string& why) {
-        if (told_events.insert(event).second)
-            log("key event " + std::to_string(event) + " is not forwarded (" + why + "); the host applies it");
+        if (told_events.insert(event).second) log("key event " + std::to_string(event) + " is not forwarded: " + why);
     }
 
     // The key-event observer: an event whose effect moves only written
@@ -398,7 +399,7 @@ struct FlightGearBridge::State {
         for (const auto& [token, p] : pending) before.set(token, p.value);
         VariableStore after = before;
         if (!host->effects().apply(after, event.id, event.value)) {
-            not_forwarded(event.id, "no effect the host knows");
+            not_forwarded(event.id, "the host knows no effect for it");
             return false;
         }
         std::vector<const MappingRow*> rows;
@@ -407,7 +408,9 @@ struct FlightGearBridge::State {
             if (std::memcmp(&slot, &old_slot, sizeof slot) == 0) continue;
             const MappingRow* row = mapping_row(token);
             if (!row || row->direction != Direction::ReadWrite) {
-                not_forwarded(event.id, "token " + std::to_string(token) + " is not written to FlightGear");
+                not_forwarded(event.id,
+                              "it moves token " + std::to_string(token) +
+                                  ", which is not written to FlightGear; the host applies it");
                 return false;
             }
             rows.push_back(row);
@@ -449,7 +452,6 @@ FlightGearBridge::FlightGearBridge(const FlightGearOptions& options, std::ostrea
             s.io, a.host, a.port, options.retry_after, [&s](const std::string& line) { s.log(line); });
         s.telnet->start();
     }
-    s.log("waiting for FlightGear's packets on " + s.address + " (UDP)");
 }
 
 FlightGearBridge::~FlightGearBridge() = default;
