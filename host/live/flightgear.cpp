@@ -61,7 +61,8 @@ Address split_address(const std::string& text, const std::string& option, const 
         address.host = text.substr(0, colon);
         port = text.substr(colon + 1);
     }
-    const auto number = parse_token(port);
+    // Port 0 listens on a free port, which the log names (for tests and benchmarks).
+    const auto number = port == "0" ? std::optional<int32_t>(0) : parse_token(port);
     if (address.host.empty() || !number || *number > 65535)
         throw HostError(option + " " + shown(text) + ": expected [HOST:]PORT with a port from 1 to 65535");
     address.port = uint16_t(*number);
