@@ -300,7 +300,7 @@ struct FlightGearBridge::State {
         last_good = now;
     }
 
-    void apply(Clock::time_point now) {
+    void apply() {
         variables.clear();
         if (!have_taken || !host) return;
         have_taken = false;
@@ -358,7 +358,6 @@ struct FlightGearBridge::State {
                 log("FlightGear sends nothing for " + std::to_string(absent.size()) +
                     " properties (the aircraft lacks them); their tokens are left alone: " + listed(absent));
         }
-        (void)now;
     }
 
     void poll() {
@@ -375,7 +374,7 @@ struct FlightGearBridge::State {
             if (ec) continue;  // an ICMP error from an earlier send, or the like: not data
             take(std::string_view(buffer.data(), size), now);
         }
-        apply(now);
+        apply();
         if (link == Link::Live && std::chrono::duration<double>(now - last_good).count() > options.stale_after) {
             link = Link::Stale;
             stale_since = last_good;
@@ -430,7 +429,6 @@ struct FlightGearBridge::State {
             if (written.insert(property_key(row->property)).second) {
                 telnet->send(std::string("set ") + row->property + " " +
                              row->conversion->to_flightgear(after, row->token));
-                ++counts.writes;
             }
             pending[row->token] = {after.number(row->token), now};
         }
@@ -519,7 +517,7 @@ void FlightGearBridge::take(std::string_view datagram, Clock::time_point now) {
 }
 
 void FlightGearBridge::apply_taken() {
-    state_->apply(Clock::now());
+    state_->apply();
 }
 
 }  // namespace gaugehost::live

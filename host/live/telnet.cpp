@@ -24,8 +24,7 @@ std::string seconds_text(asio::steady_timer::duration d) {
 }  // namespace
 
 TelnetLink::TelnetLink(asio::io_context& io, std::string host, uint16_t port, double retry_seconds, Log log)
-    : io_(io),
-      host_(std::move(host)),
+    : host_(std::move(host)),
       port_(port),
       retry_(std::chrono::duration_cast<asio::steady_timer::duration>(std::chrono::duration<double>(retry_seconds))),
       log_(std::move(log)),

@@ -47,7 +47,6 @@ private:
     void read();
     void write();
 
-    boost::asio::io_context& io_;
     std::string host_;
     uint16_t port_;
     boost::asio::steady_timer::duration retry_;
