@@ -4,9 +4,12 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "base/error.h"
+#include "base/limits.h"
 #include "cli/commands.h"
+#include "cli/live_options.h"
 #include "cli/play_run.h"
 
 namespace gaugehost {
@@ -15,10 +18,11 @@ namespace {
 struct PlayCommand {
     PlayOptions options;
     CLI::Option *from = nullptr, *to = nullptr, *plot = nullptr, *scale = nullptr, *format = nullptr,
-                *lighting = nullptr;
+                *lighting = nullptr, *duration = nullptr;
     std::string lighting_value;
-    double from_value = 0, to_value = 0, scale_value = 1;
+    double from_value = 0, to_value = 0, scale_value = 1, duration_value = 0;
     std::string plot_value;
+    std::optional<LiveOptions> live;
 };
 
 CommandRun add_play(CLI::App& app) {
@@ -68,8 +72,24 @@ CommandRun add_play(CLI::App& app) {
                    options.record,
                    "write what happened, with the time each step started, as a flight that replays it")
         ->type_name("FILE");
+    command->live.emplace(app);
+    command->duration = app.add_option("--duration",
+                                       command->duration_value,
+                                       "with --flightgear: run this many seconds of wall time (default: the "
+                                       "flight's length; without one, until interrupted)")
+                            ->type_name("SECONDS");
     return [command](std::ostream& out, std::ostream& err) {
         PlayOptions options = command->options;
+        if (command->duration->count()) {
+            if (!command->live->given())
+                throw HostError(
+                    "--duration: the wall time of a live session; needs --flightgear (a flight's own "
+                    "length is its duration)");
+            if (!(command->duration_value > 0) || command->duration_value > limits::kFlightSeconds)
+                throw HostError("--duration " + std::to_string(command->duration_value) +
+                                ": expected 0 < SECONDS <= " + std::to_string(int(limits::kFlightSeconds)));
+            options.duration = command->duration_value;
+        }
         if (command->from->count()) options.from = command->from_value;
         if (command->to->count()) options.to = command->to_value;
         if (command->plot->count()) options.plot = command->plot_value;
@@ -84,6 +104,8 @@ CommandRun add_play(CLI::App& app) {
         if (options.output.empty() && options.plot) throw HostError("-o FOLDER: where does the plot go?");
         // A bar only where someone watches it.
         options.progress = &err == &std::cerr && isatty(STDERR_FILENO);
+        const std::unique_ptr<LiveSource> live = command->live->source(err);
+        options.live = live.get();
         return play_flight(options, out, err);
     };
 }

@@ -3,20 +3,25 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <thread>
 
 #include "base/diagnostics.h"
 #include "base/error.h"
 #include "base/files.h"
+#include "base/limits.h"
 #include "draw/png.h"
 #include "formats/animation/animation.h"
 #include "formats/flight_yaml/flight_yaml.h"
 #include "formats/json/trace.h"
 #include "formats/plot/plot.h"
 #include "session/frame_tiling.h"
+#include "session/live_source.h"
 #include "session/session.h"
 #include "session/state_file.h"
 
@@ -64,10 +69,65 @@ std::string time_text(double seconds) {
     return text;
 }
 
+// A live run's frames in wall time: frame i is due i/rate seconds after the
+// first. An interrupt (Ctrl-C, SIGTERM) ends the run as --to would, with
+// its outputs written.
+class WallClock {
+public:
+    WallClock(bool live, double rate) : live_(live), rate_(rate) {
+        if (!live_) return;
+        interrupted_ = false;
+        old_int_ = std::signal(SIGINT, interrupt);
+        old_term_ = std::signal(SIGTERM, interrupt);
+    }
+    ~WallClock() {
+        if (!live_) return;
+        std::signal(SIGINT, old_int_);
+        std::signal(SIGTERM, old_term_);
+    }
+    WallClock(const WallClock&) = delete;
+    WallClock& operator=(const WallClock&) = delete;
+
+    // Waits for the frame; false once interrupted.
+    bool wait(size_t frame) {
+        if (!live_) return true;
+        if (frame == 0) start_ = std::chrono::steady_clock::now();
+        std::this_thread::sleep_until(due(frame));
+        return !interrupted_;
+    }
+    // More than a frame behind: the frame's picture is skipped to catch up.
+    bool behind(size_t frame) const { return live_ && std::chrono::steady_clock::now() > due(frame + 1); }
+
+private:
+    std::chrono::steady_clock::time_point due(size_t frame) const {
+        return start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(double(frame) / rate_));
+    }
+    static void interrupt(int) { interrupted_ = true; }
+
+    bool live_;
+    double rate_;
+    std::chrono::steady_clock::time_point start_;
+    static inline volatile std::sig_atomic_t interrupted_ = false;
+    void (*old_int_)(int) = nullptr;
+    void (*old_term_)(int) = nullptr;
+};
+
 }  // namespace
 
 int play_flight(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     Flight flight = read_flight_file(options.flight);
+    if (options.live) {
+        // The simulator's clock is host time; the run lasts as long as asked,
+        // else the flight's own length, else until interrupted.
+        flight.host_time = false;
+        if (options.duration) {
+            flight.duration = *options.duration;
+            flight.frames.reset();
+        } else if (!flight.frames && flight_end(flight) == 0) {
+            flight.duration = limits::kFlightSeconds;
+        }
+    }
     const Diagnostics diagnostics(err, options.strict);
     const bool animate = options.format != "none";
     AnimationFormat format = AnimationFormat::WebP;
@@ -113,7 +173,8 @@ int play_flight(const PlayOptions& options, std::ostream& out, std::ostream& err
     }
     if (!flight.panel)
         for (const auto& [name, parameters] : flight.gauges) setup.gauges.push_back({name, parameters, true});
-    Session session(diagnostics);
+    Session session(diagnostics, options.live ? options.live->host_options({}) : HostOptions{});
+    if (options.live) options.live->attach(session.host());
     session.load(setup);
     session.set_lighting(flight.lighting.value_or(LightingMode::Day));
     Host& host = session.host();
@@ -244,34 +305,50 @@ int play_flight(const PlayOptions& options, std::ostream& out, std::ostream& err
     size_t pictures = 0;
     // What the start did is no frame's.
     session.drain();
-    for (size_t frame = 0; frame <= last; ++frame) {
+    WallClock wall(options.live != nullptr, flight.rate);
+    bool interrupted = false;
+    size_t played = 0;  // frames played, for a live run cut short
+    for (size_t frame = 0; frame <= last; ++frame, played = frame) {
+        if (!wall.wait(frame)) {
+            interrupted = true;
+            break;
+        }
+        if (options.live) options.live->poll();
         player.play(frame);
         const HostActivity activity = session.drain();
         if (frame < first) continue;
         const double t = player.time(frame);
         if (trace) {
-            *trace << trace_line(host, {frame, t, traced, &activity, layout != nullptr}) << "\n";
+            TraceFrame line{frame, t, traced, &activity, layout != nullptr};
+            if (options.live) line.variables = options.live->variables();
+            *trace << trace_line(host, line) << "\n";
             if (!*trace) throw HostError("--trace " + options.trace + ": cannot write the trace");
         }
         if (plot) plot->sample(host, t);
-        if (options.pictures && (frame - first) % size_t(options.every) == 0) {
+        if (options.pictures && (frame - first) % size_t(options.every) == 0 && !wall.behind(frame)) {
             Surface picture = frames.draw(session, scale);
             write_png(picture.get(), (frames_folder / frame_name(frame)).string());
-            if (webp) webp->add(picture.get(), double(pictures) * double(options.every) / flight.rate);
+            // A live run's pictures skipped to keep up leave their time to the one before.
+            const double stamp = options.live ? double(frame - first) / flight.rate
+                                              : double(pictures) * double(options.every) / flight.rate;
+            if (webp) webp->add(picture.get(), stamp);
             ++pictures;
         }
         progress.update(frame - first + 1, t);
     }
     progress.done();
+    if (options.live) err << options.live->summary() << "\n";
     // Checks past a cut are not taken; a whole flight's all are.
-    const bool whole = last + 1 == count;
+    const bool whole = last + 1 == count && !interrupted;
     if (whole) player.finish();
 
     if (options.pictures) {
         out << frames_folder.string() << "/\n";
         const fs::path path = folder / fs::path(options.flight).stem();
         if (webp) {
-            webp->write(path.string() + ".webp", double(pictures) * double(options.every) / flight.rate);
+            webp->write(path.string() + ".webp",
+                        options.live ? double(played - std::min(played, first)) / flight.rate
+                                     : double(pictures) * double(options.every) / flight.rate);
             out << path.string() << ".webp\n";
         } else if (ffmpeg) {
             const std::string file = path.string() + "." + animation_extension(format);
