@@ -1,8 +1,9 @@
 // The cost of a panel: one frame of every gauge the built modules list
 // (panel_frame), and each window of the example panel redrawn at 1:1 with
 // every instance's values moving and with nothing changed, beside a memcpy
-// of the same pixels as the floor. Names pair up for a script:
-// redraw_moving/<window>, redraw_unchanged/<window>, memcpy/<window>, and
+// of the same pixels as the floor, by day and by night. Names pair up for
+// a script: redraw_moving/<window>, redraw_unchanged/<window> (and their
+// _night twins), memcpy/<window>, and
 // draw_once/<window>, the window drawn whole without the canvas.
 #include <benchmark/benchmark.h>
 
@@ -159,6 +160,18 @@ void redraw_unchanged(benchmark::State& state, size_t index) {
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(pixels(w)));
 }
 
+// The same by night with the panel lights on: lit elements in the
+// luminous tint, the rest in the night tint, lamps as they are.
+void by_night(benchmark::State& state, void (*run)(benchmark::State&, size_t), size_t index) {
+    Scene& s = scene();
+    s.host.variables().set(token::panel_lights, 1);
+    s.session.set_lighting(LightingMode::Night);
+    run(state, index);
+    s.session.set_lighting(LightingMode::Day);
+    s.host.variables().set(token::panel_lights, 0);
+    s.session.update_lighting();
+}
+
 // The window drawn whole from the bitmaps as they are, as `render` draws
 // it once: what every redraw cost before the canvas.
 void draw_once(benchmark::State& state, size_t index) {
@@ -191,6 +204,10 @@ const bool registered = [] {
         benchmark::RegisterBenchmark(("redraw_moving/" + name).c_str(), redraw_moving, i)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("redraw_unchanged/" + name).c_str(), redraw_unchanged, i)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("redraw_moving_night/" + name).c_str(), by_night, redraw_moving, i)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("redraw_unchanged_night/" + name).c_str(), by_night, redraw_unchanged, i)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("memcpy/" + name).c_str(), copy_pixels, i)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("draw_once/" + name).c_str(), draw_once, i)->Unit(benchmark::kMicrosecond);

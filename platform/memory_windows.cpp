@@ -26,6 +26,9 @@ std::list<Window>& windows() {
     return registry;
 }
 
+// Blocks allocated and not yet freed.
+uint32_t live_blocks = 0;
+
 }  // namespace
 }  // namespace gauge_platform
 
@@ -45,6 +48,7 @@ PlatformGlobal platform_global_alloc(uint32_t flags, uint32_t bytes) {
     }
     memory->size = bytes;
     memory->locks = 0;
+    ++live_blocks;
     return memory;
 }
 
@@ -68,7 +72,12 @@ int32_t platform_global_free(PlatformGlobal memory) {
     if (!memory) return 0;
     std::free(memory->bytes);
     std::free(memory);
+    --live_blocks;
     return 1;
+}
+
+uint32_t platform_global_count(void) {
+    return live_blocks;
 }
 
 PlatformWindow platform_register_window(const char* class_name) {

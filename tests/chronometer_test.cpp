@@ -187,6 +187,10 @@ TEST(Chronometer, SettingKnobStepsTheHostClockByTheMinute) {
         {"inf", &kKnobLeft, 0, {{23, 59}}, 86340},
         {"1e300", &kKnobRight, 0, {{0, 1}}, NAN},
         {"-5e9", &kKnobRight, 0, {{0, 1}}, 100},  // the host keeps 15:06:40's seconds
+        // Summed in 64 bits and kept within the day: a clock just below the
+        // 32-bit end, and one more than two days before midnight.
+        {"2147483600", &kKnobRight, 0, {{3, 14}}, 11660},
+        {"-200000", &kKnobRight, 0, {{16, 27}}, 59260},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.clock) + " at " + *c.half + " with " + std::to_string(c.repeats) + " repeats");

@@ -76,6 +76,7 @@ TEST(StarterBoard, ArmsOnlyWhenEveryPreconditionHolds) {
         {"at rest", {}, kAllum1, true},
         {"N2 at 20.0", {"--set", "625=20"}, kAllum1, true},
         {"N2 at 20.5", {"--set", "625=20.5"}, kAllum1, false},
+        {"N2 nan", {"--set", "625=nan"}, kAllum1, false},
         {"throttle 0.2", {"--set", "558=0.2"}, kAllum1, true},
         {"throttle 0.3", {"--set", "558=0.3"}, kAllum1, true},
         {"throttle 0.31", {"--set", "558=0.31"}, kAllum1, false},

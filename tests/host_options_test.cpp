@@ -60,9 +60,9 @@ TEST(HostOptions, AnObserverSeesEveryEventAndMayTakeItOver) {
 TEST(HostOptions, ExtraEffectRowsAndARepeatedEvent) {
     static constexpr gaugehost::EffectRow kOwn[] = {
         {.event = 70000,
-         .apply = [](gaugehost::EffectContext& c, const gaugehost::EffectRow& row, uint32_t value) {
-             c.variables.set(row.token, value);
-         },
+         .apply = [](gaugehost::EffectContext& c,
+                     const gaugehost::EffectRow& row,
+                     uint32_t value) { c.variables.set(row.token, value); },
          .token = 9000},
     };
     gaugehost::Host host({.extra_effects = kOwn});
@@ -71,7 +71,8 @@ TEST(HostOptions, ExtraEffectRowsAndARepeatedEvent) {
     EXPECT_TRUE(host.effects().knows(70000));
 
     static constexpr gaugehost::EffectRow kAgain[] = {
-        {.event = event::toggle_panel_lights, .apply = [](gaugehost::EffectContext&, const gaugehost::EffectRow&, uint32_t) {}},
+        {.event = event::toggle_panel_lights,
+         .apply = [](gaugehost::EffectContext&, const gaugehost::EffectRow&, uint32_t) {}},
     };
     try {
         gaugehost::EventEffects effects(kAgain);

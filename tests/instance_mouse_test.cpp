@@ -194,3 +194,59 @@ TEST_F(Instances, MalformedDefinitionsAreRefusedWithTheGaugeName) {
         EXPECT_STREQ(e.what(), "gauge Broken: element 1 has unknown kind 9");
     }
 }
+
+namespace {
+
+// Areas at the ends of 32 bits: their boxes and the points relative to
+// them are worked out in 64 bits and held at the 32-bit ends, as a pointer
+// captured by a drag is far past its area.
+extern Gauge g_edges;
+std::vector<ClickRecord> g_edge_clicks;
+int32_t edge_click(ClickRecord* click, uint32_t) {
+    g_edge_clicks.push_back(*click);
+    return 0;
+}
+StaticImage g_edge_face = {.header = {.kind = kKindStaticImage, .bitmap = 1, .gauge = &g_edges}};
+Element* g_edge_elements[] = {&g_edge_face.header, nullptr};
+MouseArea g_edge_areas[] = {
+    {.kind = kMouseParent, .cursor = kCursorNone},
+    // As wide as an int allows, from x = 10.
+    {.kind = kMouseChild,
+     .x = 10,
+     .y = 0,
+     .width = INT32_MAX,
+     .height = 10,
+     .cursor = kCursorPush,
+     .click_flags = kClickLeftDrag,
+     .callback = edge_click},
+    // A parent at the far end: its child lies past 32 bits, never hit.
+    {.kind = kMouseParent, .x = INT32_MAX, .y = 20, .width = 10, .height = 10, .cursor = kCursorNone},
+    {.kind = kMouseChild, .x = 5, .y = 0, .width = 5, .height = 5, .cursor = kCursorPush, .click_flags = kClickLeft},
+    {.kind = kMouseEndParent},
+    {.kind = kMouseEndParent},
+    {.kind = kMouseEnd},
+};
+Gauge g_edges = {.version = kGaugeHeaderVersion,
+                 .name = "Edges",
+                 .elements = g_edge_elements,
+                 .width_mm = 10,
+                 .mouse_areas = g_edge_areas};
+
+}  // namespace
+
+TEST(MouseEdges, BoxesAndPointsHoldAtThe32BitEnds) {
+    g_edge_clicks.clear();
+    Host host;
+    // No size: the whole-gauge parent is unbounded.
+    const size_t gauge = host.place(g_edges, std::nullopt);
+    EXPECT_TRUE(host.click(gauge, INT32_MAX - 1, 5)) << "the far end of the widest area";
+    EXPECT_FALSE(host.click(gauge, 5, 5));
+    EXPECT_FALSE(host.click(gauge, INT32_MAX, 25)) << "a child past 32 bits";
+    // Captured by its press, a drag far to the left stays far left.
+    ASSERT_TRUE(host.click(gauge, 20, 5));
+    host.click(gauge, INT32_MIN, 5, ClickKind::Drag);
+    ASSERT_EQ(g_edge_clicks.size(), 3u);
+    EXPECT_EQ(g_edge_clicks[0].x, INT32_MAX - 11);
+    EXPECT_EQ(g_edge_clicks[1].x, 10);
+    EXPECT_EQ(g_edge_clicks[2].x, INT32_MIN) << "held at the end, not wrapped to the right";
+}

@@ -152,27 +152,36 @@ TEST(ThrottleLevers, DraggingSetsTheThrottlesByHeight) {
     EXPECT_EQ(doc["instances"][0]["elements"][2]["offset"][1], -111.5);
 }
 
-// The drag callbacks read the heights from the gauge the throttle gauge
-// callback last saw; before any service code, and once that gauge is
-// killed, there is none and a drag sends nothing.
-TEST(ThrottleLevers, NoGaugeSeenYetSendsNothing) {
+// A drag captured by the slot and taken to the ends of 32 bits: far above
+// the slot is full throttle, far below it idle, never wrapped round.
+TEST(ThrottleLevers, DragsToThe32BitEndsStopAtTheSlotsEnds) {
+    for (const auto& [y, value] :
+         std::vector<std::pair<std::string, uint32_t>>{{"-2147483648", 16384}, {"2147483647", 0}}) {
+        const json doc = run({"--place", "Throttle_Levers", "--click", "0:10,150", "--drag", "0:10," + y});
+        ASSERT_EQ(doc["events"].size(), 2u);
+        EXPECT_EQ(doc["events"][1]["value"], value) << y;
+    }
+}
+
+// The drag callbacks read the slot's height from the clicked instance the
+// click record carries, so no click is lost: not before the first service
+// code, nor right after the instance the gauge callback saw last is killed
+// (its record is let go then, never read again).
+TEST(ThrottleLevers, EveryClickSendsWhicheverInstanceTheCallbackSawLast) {
     gaugehost::Host host;
     host.load_module(TERVALIN_GAU);
     const size_t first = host.place("Throttle_Levers", std::nullopt);
     EXPECT_TRUE(host.click(first, 10, 193));
-    EXPECT_TRUE(host.events().empty());
+    ASSERT_EQ(host.events().size(), 1u) << "before any service code";
+    EXPECT_EQ(host.events()[0].value, 8192u);
     host.install(first);
-    host.click(first, 10, 193);
-    ASSERT_EQ(host.events().size(), 1u);
 
     const size_t second = host.place("Throttle_Levers", std::nullopt);
     host.install(second);
     host.kill(second);
     host.click(first, 10, 193, gaugehost::ClickKind::Drag);
-    EXPECT_EQ(host.events().size(), 1u);
-    host.frame();  // the next frame's service code hands the first gauge back
-    host.click(first, 10, 193, gaugehost::ClickKind::Drag);
-    EXPECT_EQ(host.events().size(), 2u);
+    ASSERT_EQ(host.events().size(), 2u) << "at once after the other instance's kill";
+    EXPECT_EQ(host.events()[1].value, 8192u);
 }
 
 TEST(HostModels, GearAndFlapsTravelWhileTimePasses) {

@@ -367,11 +367,14 @@ TEST(Vor, BarsFollowTheDeviationThroughTheLag) {
     e = vor({"--set", "40=100", "--set", "50=0", "--frames", "3", "--click", "1:10,20", "--frames", "1"},
             {"--place", "TACAN_Switch"})["instances"][0]["elements"];
     EXPECT_NEAR(number(e[kCourseBar]["x"]), lagged(3) * std::exp(-1.0 / 3), 1e-9);
-    // A deviation that is not a number is skipped, not kept for good.
-    e = vor({"--set", "40=100", "--frames", "2", "--set", "40=nan", "--frames", "1"})["instances"][0]["elements"];
-    EXPECT_NEAR(number(e[kCourseBar]["x"]), lagged(2), 1e-9);
-    e = vor({"--set", "40=nan", "--frames", "1", "--set", "40=100", "--frames", "1"})["instances"][0]["elements"];
-    EXPECT_NEAR(number(e[kCourseBar]["x"]), lagged(1), 1e-9);
+    // A deviation that is not a finite number is skipped, not kept for good.
+    for (const char* bad : {"40=nan", "40=inf", "40=-inf"}) {
+        SCOPED_TRACE(bad);
+        e = vor({"--set", "40=100", "--frames", "2", "--set", bad, "--frames", "1"})["instances"][0]["elements"];
+        EXPECT_NEAR(number(e[kCourseBar]["x"]), lagged(2), 1e-9);
+        e = vor({"--set", bad, "--frames", "1", "--set", "40=100", "--frames", "1"})["instances"][0]["elements"];
+        EXPECT_NEAR(number(e[kCourseBar]["x"]), lagged(1), 1e-9);
+    }
 }
 
 TEST(Vor, LampFlashesInTheLaterHalfOfEachPeriod) {

@@ -192,6 +192,32 @@ TEST_F(CanvasGauges, RedrawOnlyWhatChangedAndSayWhere) {
     EXPECT_EQ(outside_changed, 0);
 }
 
+// By night the canvas recomposes what a new lighting or the panel lights
+// change, once, and stays the picture a one-off draw in that lighting gives.
+TEST_F(CanvasGauges, ANewLightingRecomposesOnce) {
+    const auto gauges = row(200);
+    Renderer renderer(host_);
+    PanelCanvas canvas(renderer, 1270, 215, background_, gauges, 1);
+    canvas.redraw();
+    auto same_as_one_draw = [&](const std::string& what) {
+        Renderer once(host_);
+        once.set_lighting(renderer.lighting());
+        gaugehost::Surface picture = once.render_panel(1270, 215, background_, gauges, 1);
+        expect_same_picture(compare(canvas.surface(), picture.get()), what);
+    };
+    for (const bool lights : {false, true, false}) {
+        host_.variables().set(10, lights);
+        host_.frame();
+        renderer.set_lighting({.night = true, .panel_lights = lights});
+        EXPECT_FALSE(canvas.redraw().empty());
+        EXPECT_TRUE(canvas.redraw().empty()) << "once";
+        same_as_one_draw(lights ? "night, lights on" : "night, lights off");
+    }
+    renderer.set_lighting({});
+    EXPECT_FALSE(canvas.redraw().empty());
+    same_as_one_draw("day again");
+}
+
 TEST_F(CanvasGauges, HiddenElementsOfLayersAndBetweenMovingOnes) {
     const auto gauges = row(150);
     Renderer renderer(host_);

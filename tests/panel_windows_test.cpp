@@ -130,3 +130,55 @@ TEST(PanelWindows, RenderDrawsTheWindowsOpenAtTheEnd) {
     }
     fs::remove_all(dir);
 }
+
+// A gauge is updated only while it is shown: with its window closed its
+// elements and module state stay as they last were (the master lamps keep
+// the hidden annunciator panel's last flags, the starter board its
+// pictures, the altitude alert takes no sample), and from the frame after
+// the window opens again they follow the aircraft. Frames take no host
+// time here, so the host's models leave the aircraft as the flight sets it.
+TEST(PanelWindows, GaugesOfClosedWindowsAreNotUpdated) {
+    const fs::path dir = fs::temp_directory_path() / ("gaugehost_closed_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "panel.cfg") << "[Window00]\nsize_mm=200,100\nident=MAIN_PANEL\n"
+                                        "gauge00=Tervalin!Yellow_Failure_Light, 0, 0\n"
+                                        "gauge01=Tervalin!Red_Failure_Light, 50, 0\n"
+                                        "[Window01]\nsize_mm=1000,400\nident=ANNUNCIATOR_PANEL\n"
+                                        "gauge00=Tervalin!Elec_Annunciator, 0, 0\n"
+                                        "gauge01=Tervalin!Starter_Board, 500, 0\n"
+                                        "[Window02]\nsize_mm=100,100\nident=OVERHEAD_PANEL\nvisible=0\n"
+                                        "gauge00=Tervalin!10000ft_Light, 0, 0\n";
+    auto expect = [](double at, double over, const char* gauge, int element, int image) {
+        return "  - {at: " + std::to_string(at) + ", over: " + std::to_string(over) + ", expect: {gauge: " + gauge +
+               ", element: " + std::to_string(element) + ", field: image, equals: " + std::to_string(image) + "}}\n";
+    };
+    std::ofstream(dir / "closed.yaml")
+        << "panel: panel.cfg\nrate: 10\nhost_time: false\n"
+           "start:\n  set: {757: 28, 759: 28, 761: 28, 763: 28, 364: 1, 565: 1, 575: 1, 740: 1, 732: 300000,\n"
+           "        734: 300000, 562: 5000, 572: 5000, 895: 1, 896: 1, 74: 12000}\n"
+           "steps:\n"
+           "  - {at: 0.5, set: {732: 0}}\n"  // HYD 1 low: caution
+        << expect(0.8, 0, "Yellow_Failure_Light", 2, 1) << expect(0.8, 0, "Starter_Board", 5, 2)
+        << "  - {at: 1, close: ANNUNCIATOR_PANEL}\n"
+           // HYD 1 back, engine 2's oil low (warning), a valve shut: all hidden.
+           "  - {at: 1.5, set: {732: 300000, 572: 0, 895: 0}}\n"
+        << expect(1.6, 1.5, "Yellow_Failure_Light", 2, 1) << expect(1.6, 1.5, "Red_Failure_Light", 2, 0)
+        << expect(1.6, 1.5, "Starter_Board", 5, 2)
+        // Down through 10000 ft and back up while the alert's window is
+        // closed: it never samples the dip.
+        << "  - {at: 1, set: {74: 9000}}\n"
+           "  - {at: 1, clock: {simulation: 5}}\n"
+           "  - {at: 2, set: {74: 11000}}\n"
+           "  - {at: 2, clock: {simulation: 10}}\n"
+           "  - {at: 3.5, open: ANNUNCIATOR_PANEL}\n"
+           "  - {at: 3.5, open: OVERHEAD_PANEL}\n"
+           "  - {at: 3.6, clock: {simulation: 20}}\n"
+           "  - {at: 4.2, clock: {simulation: 20.45}}\n"
+        << expect(3.7, 1.5, "Yellow_Failure_Light", 2, 0) << expect(3.7, 1.5, "Red_Failure_Light", 2, 1)
+        << expect(3.7, 1.5, "10000ft_Light", 2, 0) << expect(3.7, 1.5, "Starter_Board", 5, 0);
+    const auto result = run_gaugehost({"play", (dir / "closed.yaml").string(), "--no-pictures"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_NE(result.err.find("checks: 9 passed"), std::string::npos) << result.err;
+    fs::remove_all(dir);
+}

@@ -175,8 +175,45 @@ TEST(Sound, OnceSoundIsOffNothingIsReleasedOrPlayed) {
     }
 }
 
+TEST(Sound, AFailedCallLetsGoOfWhatItWasMadeOn) {
+    // The object a refused call was made on is released before its slot is
+    // emptied, and the WAVE's copy in movable memory is freed once the
+    // buffer holds it, whether or not the load went through. What a failure
+    // leaves in place stays: once sound is off, nothing more is released.
+    struct Case {
+        const char* fault;  // "" for none
+        bool on_click;      // made to fail at the click, not at install
+        uint32_t devices, buffers;
+    };
+    const Case cases[] = {
+        {"", false, 1, 1},
+        {"cooperative", false, 0, 0},
+        {"lock", false, 1, 0},
+        {"unlock", false, 1, 0},
+        {"play", true, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(*c.fault ? c.fault : "no fault");
+        const uint32_t devices = platform_audio_device_count();
+        const uint32_t buffers = platform_audio_buffer_count();
+        const uint32_t blocks = platform_global_count();
+        gaugehost::Host host;
+        host.load_module(kSoundModule);
+        const size_t click = host.place("Sound_Click", std::nullopt);
+        if (*c.fault && !c.on_click) platform_set_fault(c.fault, 1);
+        host.install(click);
+        EXPECT_EQ(platform_global_count(), blocks);
+        if (*c.fault && c.on_click) platform_set_fault(c.fault, 1);
+        host.click(click, 1, 1);
+        EXPECT_EQ(host.sounds().size(), *c.fault ? 0u : 1u);
+        EXPECT_EQ(platform_audio_device_count(), devices + c.devices);
+        EXPECT_EQ(platform_audio_buffer_count(), buffers + c.buffers);
+    }
+}
+
 TEST(Sound, TwoInstancesShareOneSet) {
     const uint32_t buffers = platform_audio_buffer_count();
+    const uint32_t devices = platform_audio_device_count();
     gaugehost::Host host;
     host.load_module(kSoundModule);
     const size_t first = host.place("Sound_Click", std::nullopt);
@@ -185,6 +222,7 @@ TEST(Sound, TwoInstancesShareOneSet) {
     host.install(second);
     // The second install replaced the first's objects (and let them go).
     EXPECT_EQ(platform_audio_buffer_count(), buffers + 1);
+    EXPECT_EQ(platform_audio_device_count(), devices + 1);
     host.click(first, 1, 1);
     host.click(second, 1, 1);
     ASSERT_EQ(host.sounds().size(), 2u);

@@ -42,6 +42,7 @@ TEST(Validate, ReportsEveryFaultOfTheModule) {
         {"Faulty", -1, 2, "list ends inside a parent", "1 open"},
         {"Faulty", -1, -1, "gauge name repeated", "table indices 0 and 1"},
         {"Faulty", -1, -1, "root element is not at (0, 0)", "(5, 0)"},
+        {"Faulty", -1, 1, "box reaches past 32-bit coordinates", "(10, 0, 2147483647, 10)"},
         {"", -1, -1, "gauge has no name", "table index 2"},
         {"", -1, -1, "root element is not at (0, 0)", "(7, 0)"},
         {"Two\nLines", -1, -1, "root element is not at (0, 0)", "(9, 0)"},
@@ -63,8 +64,8 @@ TEST(Validate, ReportIsOneLinePerFindingAndASummary) {
               std::string::npos);
     EXPECT_NE(result.out.find(kFaulty + ": gauge Two\\x0aLines: root element is not at (0, 0): (9, 0)\n"),
               std::string::npos);
-    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 11) << "one line a finding, and the summary";
-    EXPECT_TRUE(result.out.ends_with("\n10 findings in 4 gauges of 1 module\n")) << result.out;
+    EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 12) << "one line a finding, and the summary";
+    EXPECT_TRUE(result.out.ends_with("\n11 findings in 4 gauges of 1 module\n")) << result.out;
 }
 
 TEST(Validate, BadArgumentsExitWithTwo) {

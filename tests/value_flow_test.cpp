@@ -225,3 +225,22 @@ TEST(Variables, IntegerFormTokensHoldTheirCodeInTheFirst32Bits) {
     EXPECT_DOUBLE_EQ(store.slot(61), 6146.0);
     EXPECT_DOUBLE_EQ(store.slot(999), 0.0);  // every token starts at 0
 }
+
+// An icon of more images than an int counts stops at the last an int can
+// name, where a count of 2^31 used to turn negative.
+TEST(ValueFlowIcons, ImageCountsPastTheIntRangeStopAtItsEnd) {
+    struct Case {
+        uint32_t count;
+        double value;
+        int image;
+    };
+    for (const Case& c : {Case{0x80000000u, 1e300, INT32_MAX},
+                          Case{0xFFFFFFFFu, 5e9, INT32_MAX},
+                          Case{0x80000000u, 7, 7},
+                          Case{3, 1e12, 2}}) {
+        Icon icon{};
+        icon.scale = 1;
+        icon.image_count = c.count;
+        EXPECT_EQ(gaugehost::icon_image(icon, c.value), c.image) << c.count << " images, value " << c.value;
+    }
+}

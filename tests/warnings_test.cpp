@@ -231,6 +231,7 @@ TEST(WarningLights, AltitudeAlertLatchesFlashesAndClears) {
         const char* what;
         const char* installed_at;  // altitude at install
         std::vector<Step> steps;
+        const char* install_time = "0";
     };
     const Case cases[] = {
         {"10500, 10000, 9990: latches at the third sample",
@@ -257,11 +258,27 @@ TEST(WarningLights, AltitudeAlertLatchesFlashesAndClears) {
         {"installed at 9000 feet, climbing to 9900",
          "9000",
          {{"9500", "1", false, false}, {"9900", "2", false, false}, {nullptr, "2.45", false, false}}},
+        // A time that is no number, at install or at a sample, is passed
+        // over: the sampling goes on.
+        {"an infinite time at a sample",
+         "12000",
+         {{"11000", "inf", false, false}, {"9990", "1", false, false}, {nullptr, "1.45", false, true}}},
+        {"installed while the time is no number",
+         "12000",
+         {{"9990", "1", false, false}, {nullptr, "1.45", false, true}},
+         "nan"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // Install again once the altitude is set.
-        Args args = {"--place", "10000ft_Light", "--set", std::string("74=") + c.installed_at, "--service", "0:2"};
+        Args args = {"--place",
+                     "10000ft_Light",
+                     "--set",
+                     std::string("74=") + c.installed_at,
+                     "--time",
+                     c.install_time,
+                     "--service",
+                     "0:2"};
         for (size_t i = 0; i < c.steps.size(); ++i) {
             const Step& s = c.steps[i];
             if (s.altitude) args = concat(args, {"--set", std::string("74=") + s.altitude});

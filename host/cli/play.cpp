@@ -4,9 +4,12 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "base/error.h"
+#include "base/limits.h"
 #include "cli/commands.h"
+#include "cli/live_options.h"
 #include "cli/play_run.h"
 
 namespace gaugehost {
@@ -14,9 +17,12 @@ namespace {
 
 struct PlayCommand {
     PlayOptions options;
-    CLI::Option *from = nullptr, *to = nullptr, *plot = nullptr, *scale = nullptr, *format = nullptr;
-    double from_value = 0, to_value = 0, scale_value = 1;
+    CLI::Option *from = nullptr, *to = nullptr, *plot = nullptr, *scale = nullptr, *format = nullptr,
+                *lighting = nullptr, *duration = nullptr;
+    std::string lighting_value;
+    double from_value = 0, to_value = 0, scale_value = 1, duration_value = 0;
     std::string plot_value;
+    std::optional<LiveOptions> live;
 };
 
 CommandRun add_play(CLI::App& app) {
@@ -57,15 +63,37 @@ CommandRun add_play(CLI::App& app) {
     app.add_option("--quality", options.quality, "WebP quality, 0 to 100 (100 lossless; default 80)")->type_name("Q");
     app.add_flag("!--no-pictures", options.pictures, "draw no frames and no animation (for the checks, trace, plot)");
     app.add_flag("--strict", options.strict, "treat every warning about the panel as an error");
+    command->lighting = app.add_option("--lighting",
+                                       command->lighting_value,
+                                       "day, night or auto (night from 19:00 to 06:00 of the time of day): instead "
+                                       "of the flight's own lighting (default day)")
+                            ->type_name("MODE");
     app.add_option("--record",
                    options.record,
                    "write what happened, with the time each step started, as a flight that replays it")
         ->type_name("FILE");
+    command->live.emplace(app);
+    command->duration = app.add_option("--duration",
+                                       command->duration_value,
+                                       "with --flightgear: run this many seconds of wall time (default: the "
+                                       "flight's length; without one, until interrupted)")
+                            ->type_name("SECONDS");
     return [command](std::ostream& out, std::ostream& err) {
         PlayOptions options = command->options;
+        if (command->duration->count()) {
+            if (!command->live->given())
+                throw HostError(
+                    "--duration: the wall time of a live session; needs --flightgear (a flight's own "
+                    "length is its duration)");
+            if (!(command->duration_value > 0) || command->duration_value > limits::kFlightSeconds)
+                throw HostError("--duration " + std::to_string(command->duration_value) +
+                                ": expected 0 < SECONDS <= " + std::to_string(int(limits::kFlightSeconds)));
+            options.duration = command->duration_value;
+        }
         if (command->from->count()) options.from = command->from_value;
         if (command->to->count()) options.to = command->to_value;
         if (command->plot->count()) options.plot = command->plot_value;
+        if (command->lighting->count()) options.lighting = command->lighting_value;
         if (command->scale->count()) {
             if (!(command->scale_value > 0) || command->scale_value > 16)
                 throw HostError("--scale " + std::to_string(command->scale_value) + ": expected 0 < X <= 16");
@@ -76,6 +104,8 @@ CommandRun add_play(CLI::App& app) {
         if (options.output.empty() && options.plot) throw HostError("-o FOLDER: where does the plot go?");
         // A bar only where someone watches it.
         options.progress = &err == &std::cerr && isatty(STDERR_FILENO);
+        const std::unique_ptr<LiveSource> live = command->live->source(err);
+        options.live = live.get();
         return play_flight(options, out, err);
     };
 }

@@ -6,16 +6,20 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <new>
 #include <streambuf>
+#include <thread>
 
 #include "base/diagnostics.h"
 #include "base/error.h"
 #include "base/files.h"
+#include "base/limits.h"
 #include "base/output_file.h"
 #include "base/text.h"
 #include "draw/png.h"
@@ -24,6 +28,7 @@
 #include "formats/json/trace.h"
 #include "formats/plot/plot.h"
 #include "session/frame_tiling.h"
+#include "session/live_source.h"
 #include "session/panel_config.h"
 #include "session/session.h"
 #include "session/state_file.h"
@@ -195,26 +200,69 @@ private:
     int fd_ = -1;
 };
 
-// The frames this run has drawn (first, first + every, ...), removed again
-// should the run fail: a failed run leaves no part of its output.
+// The frames this run has drawn, removed again should the run fail: a
+// failed run leaves no part of its output.
 class WrittenFrames {
 public:
-    WrittenFrames(fs::path folder, size_t first, size_t every)
-        : folder_(std::move(folder)), first_(first), every_(every) {}
+    explicit WrittenFrames(fs::path folder) : folder_(std::move(folder)) {}
     ~WrittenFrames() {
         if (kept_) return;
         std::error_code ec;
-        for (size_t i = 0; i < count_; ++i) fs::remove(folder_ / name(i), ec);
+        for (size_t i = 0; i < frames_.size(); ++i) fs::remove(folder_ / name(i), ec);
     }
-    void add() { ++count_; }
-    size_t count() const { return count_; }
-    std::string name(size_t i) const { return frame_name(first_ + i * every_); }
+    void add(size_t frame) { frames_.push_back(uint32_t(frame)); }
+    size_t count() const { return frames_.size(); }
+    std::string name(size_t i) const { return frame_name(frames_[i]); }
     void keep() { kept_ = true; }
 
 private:
     fs::path folder_;
-    size_t first_, every_, count_ = 0;
+    std::vector<uint32_t> frames_;  // a flight has at most a million
     bool kept_ = false;
+};
+
+// A live run's frames in wall time: frame i is due i/rate seconds after the
+// first. An interrupt (Ctrl-C, SIGTERM) ends the run as --to would, with
+// its outputs written.
+class WallClock {
+public:
+    WallClock(bool live, double rate) : live_(live), rate_(rate) {
+        if (!live_) return;
+        interrupted_ = false;
+        old_int_ = std::signal(SIGINT, interrupt);
+        old_term_ = std::signal(SIGTERM, interrupt);
+    }
+    ~WallClock() {
+        if (!live_) return;
+        std::signal(SIGINT, old_int_);
+        std::signal(SIGTERM, old_term_);
+    }
+    WallClock(const WallClock&) = delete;
+    WallClock& operator=(const WallClock&) = delete;
+
+    // Waits for the frame; false once interrupted.
+    bool wait(size_t frame) {
+        if (!live_) return true;
+        if (frame == 0) start_ = std::chrono::steady_clock::now();
+        std::this_thread::sleep_until(due(frame));
+        return !interrupted_;
+    }
+    // More than a frame behind: the frame's picture is skipped to catch up.
+    bool behind(size_t frame) const { return live_ && std::chrono::steady_clock::now() > due(frame + 1); }
+
+private:
+    std::chrono::steady_clock::time_point due(size_t frame) const {
+        return start_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                            std::chrono::duration<double>(double(frame) / rate_));
+    }
+    static void interrupt(int) { interrupted_ = true; }
+
+    bool live_;
+    double rate_;
+    std::chrono::steady_clock::time_point start_;
+    static inline volatile std::sig_atomic_t interrupted_ = false;
+    void (*old_int_)(int) = nullptr;
+    void (*old_term_)(int) = nullptr;
 };
 
 int play(const PlayOptions& options, std::ostream& out, std::ostream& caller_err) {
@@ -222,6 +270,17 @@ int play(const PlayOptions& options, std::ostream& out, std::ostream& caller_err
     BarLine bar_line(caller_err);
     std::ostream err(&bar_line);
     Flight flight = read_flight_file(options.flight);
+    if (options.live) {
+        // The simulator's clock is host time; the run lasts as long as asked,
+        // else the flight's own length, else until interrupted.
+        flight.host_time = false;
+        if (options.duration) {
+            flight.duration = *options.duration;
+            flight.frames.reset();
+        } else if (!flight.frames && flight_end(flight) == 0) {
+            flight.duration = limits::kFlightSeconds;
+        }
+    }
     const Diagnostics diagnostics(err, options.strict);
     const bool animate = options.format != "none";
     AnimationFormat format = AnimationFormat::WebP;
@@ -237,6 +296,11 @@ int play(const PlayOptions& options, std::ostream& out, std::ostream& caller_err
             throw HostError("--format " + options.format +
                             " needs ffmpeg, which is not installed (apt-get install ffmpeg); --format webp needs "
                             "nothing more");
+    }
+    if (options.lighting) {
+        const auto mode = lighting_mode(*options.lighting);
+        if (!mode) throw HostError("--lighting " + clipped(*options.lighting, 40) + ": expected day, night or auto");
+        flight.lighting = *mode;
     }
     if (options.every < 1) throw HostError("--every " + std::to_string(options.every) + ": expected 1 or more");
     if (options.quality < 0 || options.quality > 100)
@@ -264,8 +328,10 @@ int play(const PlayOptions& options, std::ostream& out, std::ostream& caller_err
     }
     if (!flight.panel)
         for (const auto& [name, parameters] : flight.gauges) setup.gauges.push_back({name, parameters, true});
-    Session session(diagnostics);
+    Session session(diagnostics, options.live ? options.live->host_options({}) : HostOptions{});
+    if (options.live) options.live->attach(session.host());
     session.load(setup);
+    session.set_lighting(flight.lighting.value_or(LightingMode::Day));
     Host& host = session.host();
     const PanelLayout* layout = session.panel();
     if (!layout)
@@ -408,40 +474,57 @@ int play(const PlayOptions& options, std::ostream& out, std::ostream& caller_err
     if (drawing && animate && format == AnimationFormat::WebP)
         webp.emplace(frames.pixel_width(scale), frames.pixel_height(scale), options.quality);
 
-    WrittenFrames written(frames_folder, first, size_t(options.every));
+    WrittenFrames written(frames_folder);
     Progress progress(bar_line, options.progress, shown);
     // What the start did is no frame's.
     session.drain();
-    for (size_t frame = 0; frame <= last; ++frame) {
+    WallClock wall(options.live != nullptr, flight.rate);
+    bool interrupted = false;
+    size_t played = 0;  // frames played, for a live run cut short
+    for (size_t frame = 0; frame <= last; ++frame, played = frame) {
+        if (!wall.wait(frame)) {
+            interrupted = true;
+            break;
+        }
+        if (options.live) options.live->poll();
         player.play(frame);
         const HostActivity activity = session.drain();
         if (frame < first) continue;
         const double t = player.time(frame);
-        if (trace_file) {
-            trace_file->write(trace_line(host, {frame, t, traced, &activity, layout != nullptr}) + "\n");
-        } else if (options.trace == "-") {
-            out << trace_line(host, {frame, t, traced, &activity, layout != nullptr}) << "\n";
-            if (!out) throw HostError("--trace -: cannot write the trace to the standard output");
+        if (trace_file || options.trace == "-") {
+            TraceFrame line{frame, t, traced, &activity, layout != nullptr};
+            if (options.live) line.variables = options.live->variables();
+            if (trace_file) {
+                trace_file->write(trace_line(host, line) + "\n");
+            } else {
+                out << trace_line(host, line) << "\n";
+                if (!out) throw HostError("--trace -: cannot write the trace to the standard output");
+            }
         }
         if (plot) plot->sample(host, t);
-        if (drawing && (frame - first) % size_t(options.every) == 0) {
+        if (drawing && (frame - first) % size_t(options.every) == 0 && !wall.behind(frame)) {
             Surface picture = frames.draw(session, scale);
             write_png(picture.get(), (frames_folder / frame_name(frame)).string());
-            written.add();
-            if (webp) webp->add(picture.get(), double(written.count() - 1) * double(options.every) / flight.rate);
+            written.add(frame);
+            // A live run's pictures skipped to keep up leave their time to the one before.
+            const double stamp = options.live ? double(frame - first) / flight.rate
+                                              : double(written.count() - 1) * double(options.every) / flight.rate;
+            if (webp) webp->add(picture.get(), stamp);
         }
         progress.update(frame - first + 1, t);
     }
     progress.done();
+    if (options.live) err << options.live->summary() << "\n";
     // Checks past a cut are not taken; a whole flight's all are.
-    const bool whole = last + 1 == count;
+    const bool whole = last + 1 == count && !interrupted;
     if (whole) player.finish();
 
     // Every file made whole under its temporary name, then all put in place.
     if (animation_file) {
         if (webp) {
-            const std::vector<uint8_t> bytes =
-                webp->assemble(animation_path, double(written.count()) * double(options.every) / flight.rate);
+            const std::vector<uint8_t> bytes = webp->assemble(
+                animation_path, options.live ? double(played - std::min(played, first)) / flight.rate
+                                             : double(written.count()) * double(options.every) / flight.rate);
             animation_file->write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         } else if (ffmpeg) {
             std::vector<std::string> names;

@@ -1,6 +1,8 @@
 // A flight file played on the host frame by frame, to PNG frames, an
 // animation, a trace of JSON lines, a time plot and a recording; the
-// flight's own checks decide the exit status.
+// flight's own checks decide the exit status. Beside a live source the
+// flight's panel, steps and checks run in wall time while the source sets
+// the variables.
 #pragma once
 
 #include <iosfwd>
@@ -8,6 +10,8 @@
 #include <string>
 
 namespace gaugehost {
+
+class LiveSource;
 
 struct PlayOptions {
     std::string flight;
@@ -22,7 +26,13 @@ struct PlayOptions {
     bool pictures = true;
     bool strict = false;
     std::string record;
-    bool progress = false;  // a bar on `err`, rewritten in place
+    std::optional<std::string> lighting;  // day, night or auto: instead of the flight's
+    bool progress = false;                // a bar on `err`, rewritten in place
+    // A live source polled before each frame; frames then run in wall
+    // time, with the host's models off and host time the source's. Null:
+    // a flight on host time alone.
+    LiveSource* live = nullptr;
+    std::optional<double> duration;  // wall seconds of a live run
 };
 
 // Plays the flight; prints what it wrote, one path a line, and the checks'

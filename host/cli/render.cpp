@@ -27,6 +27,7 @@ struct RenderOptions {
     std::string output = ".";
     double scale = 1.0;
     int png_compression = kFastPngCompression;
+    std::string lighting = "day";
     bool strict = false;
     CLI::Option *panel_opt = nullptr, *state_opt = nullptr;
     std::optional<ActionOptions> actions;
@@ -46,6 +47,8 @@ int render(const RenderOptions& o, const CLI::App& app, std::ostream& out, std::
         throw HostError("--scale " + std::to_string(o.scale) + ": expected 0 < X <= 16");
     if (o.png_compression < 0 || o.png_compression > 9)
         throw HostError("--png-compression " + std::to_string(o.png_compression) + ": expected 0 to 9");
+    const auto lighting = lighting_mode(o.lighting);
+    if (!lighting) throw HostError("--lighting " + o.lighting + ": expected day, night or auto");
 
     // What loads but cannot be drawn as written: a warning, or under
     // --strict the error that ends the command.
@@ -61,6 +64,7 @@ int render(const RenderOptions& o, const CLI::App& app, std::ostream& out, std::
 
     Session session(diagnostics);
     session.load(setup);
+    session.set_lighting(*lighting);
     if (!o.panel.empty()) script = o.actions->script(app, session.placements().size());
     if (o.panel.empty() && session.placements().empty()) throw HostError("render: --place or --panel: nothing to draw");
     std::vector<std::pair<int32_t, double>> variables;
@@ -149,6 +153,11 @@ CommandRun add_render(CLI::App& app) {
                    "zlib level of the PNG files, 0 (none) to 9 (the smallest files, several times slower); default " +
                        std::to_string(kFastPngCompression))
         ->type_name("N");
+    app.add_option("--lighting",
+                   o->lighting,
+                   "day (the default), night (the panel lights, token 10, light what their lit bit says; lamps "
+                   "glow), or auto (night from 19:00 to 06:00 of the time of day, token 557)")
+        ->type_name("MODE");
     o->actions.emplace(app);
     return [o, &app](std::ostream& out, std::ostream& err) { return render(*o, app, out, err); };
 }

@@ -95,8 +95,8 @@ std::optional<GaugeRect> extent_needle(const Element* element, const ElementStat
 
 // StringElement
 
-void draw_string(cairo_t* cr, const Element* element, const ElementState& state, DrawContext&) {
-    draw_string_element(cr, as<StringElement>(element), state);
+void draw_string(cairo_t* cr, const Element* element, const ElementState& state, DrawContext& bitmaps) {
+    draw_string_element(cr, as<StringElement>(element), state, bitmaps.tint);
 }
 
 std::optional<GaugeRect> extent_string(const Element* element, const ElementState&, const BitmapSource&) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "draw/lighting.h"
 #include "engine/bitmap_source.h"
 #include "engine/value_flow.h"
 #include "gauge.h"
@@ -23,6 +24,11 @@ namespace gaugehost {
 class DrawContext {
 public:
     virtual ~DrawContext() = default;
+
+    // The tint the element is drawn in (draw/lighting.h), set by the
+    // renderer before each element; its bitmaps come tinted already, its
+    // text takes it here.
+    Tint tint;
 
     // Paints a bitmap with its top-left at (x, y): a picture that does not
     // move (static images, icon images).

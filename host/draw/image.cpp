@@ -51,6 +51,29 @@ void premultiply_with_black_transparent(Image& image) {
     cairo_surface_mark_dirty(image.surface.get());
 }
 
+std::optional<Image> tinted(const Image& image, uint8_t r, uint8_t g, uint8_t b) {
+    auto out = new_image(image.width, image.height, nullptr);
+    if (!out) return std::nullopt;
+    cairo_surface_flush(image.surface.get());
+    const unsigned char* from = cairo_image_surface_get_data(image.surface.get());
+    unsigned char* to = cairo_image_surface_get_data(out->surface.get());
+    const int from_stride = cairo_image_surface_get_stride(image.surface.get());
+    const int to_stride = cairo_image_surface_get_stride(out->surface.get());
+    // Premultiplied channels stay premultiplied: each is only made smaller.
+    auto scale = [](uint32_t c, uint32_t t) { return (c * t + 127) / 255; };
+    for (int y = 0; y < image.height; ++y) {
+        const auto* in = reinterpret_cast<const uint32_t*>(from + size_t(y) * from_stride);
+        auto* row = reinterpret_cast<uint32_t*>(to + size_t(y) * to_stride);
+        for (int x = 0; x < image.width; ++x) {
+            const uint32_t p = in[x];
+            row[x] =
+                (p & 0xFF000000u) | scale(p >> 16 & 255, r) << 16 | scale(p >> 8 & 255, g) << 8 | scale(p & 255, b);
+        }
+    }
+    cairo_surface_mark_dirty(out->surface.get());
+    return out;
+}
+
 std::optional<Image> decode_png(std::span<const uint8_t> bytes, std::string* error) {
     png_image png;
     std::memset(&png, 0, sizeof png);

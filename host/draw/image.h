@@ -45,6 +45,10 @@ private:
     std::map<std::pair<const BitmapSource*, uint32_t>, std::unique_ptr<Image>> images_;
 };
 
+// A copy of a picture with each colour channel multiplied by the tint's
+// (alpha kept); none when Cairo cannot make it.
+std::optional<Image> tinted(const Image& image, uint8_t r, uint8_t g, uint8_t b);
+
 // A cleared picture to decode into; null with the reason when Cairo cannot
 // make it.
 std::optional<Image> new_image(int width, int height, std::string* error);

@@ -83,8 +83,14 @@ private:
     std::string& text_;
 };
 
-void header_key(const Element& e, bool shown, std::vector<double>& out) {
-    for (double v : {double(shown), double(e.bitmap), double(e.x), double(e.y), double(e.pivot_x), double(e.pivot_y)})
+void header_key(const Element& e, bool shown, Tint tint, std::vector<double>& out) {
+    for (double v : {double(shown),
+                     double(e.bitmap),
+                     double(e.x),
+                     double(e.y),
+                     double(e.pivot_x),
+                     double(e.pivot_y),
+                     double(tint.packed())})
         out.push_back(v);
 }
 
@@ -192,7 +198,7 @@ struct PanelCanvas::Slot {
     // Bitmaps that do not move (images between the moving elements, icon
     // images; windows and masks as A8), in device pixels, by id, position
     // and format; no surface where nothing shows.
-    std::map<std::tuple<uint32_t, double, double, cairo_format_t>, Picture> stills;
+    std::map<std::tuple<uint32_t, double, double, cairo_format_t, uint32_t>, Picture> stills;
 };
 
 namespace {
@@ -292,7 +298,8 @@ private:
             as_it_is = true;
             return nullptr;
         }
-        auto [it, made] = slot_.stills.try_emplace({id, x, y, format});
+        const Tint tint = renderer_.lighting().element(placed_.states[index].flags);
+        auto [it, made] = slot_.stills.try_emplace({id, x, y, format, tint.packed()});
         Picture& picture = it->second;
         if (!made) return picture.surface ? &picture : nullptr;
         Bounds bounds;
@@ -328,11 +335,12 @@ private:
 
 PanelCanvas::PanelCanvas(Renderer& renderer, double width, double height, const Renderer::Background& background,
                          std::vector<GaugePlacement> gauges, double scale)
-    : renderer_(renderer) {
+    : renderer_(renderer), panel_width_(width), panel_height_(height), panel_background_(background) {
     width_ = picture_pixels(width * scale);
     height_ = picture_pixels(height * scale);
     scale_x_ = width_ / width;
     scale_y_ = height_ / height;
+    background_tint_ = renderer.lighting().background();
     background_ = renderer.render_background(width, height, background, width_, height_);
     surface_ = new_surface(width_, height_);
     const Host& host = renderer.host();
@@ -355,6 +363,12 @@ PanelCanvas::~PanelCanvas() = default;
 
 const std::vector<PixelRect>& PanelCanvas::redraw() {
     changed_.clear();
+    // A new lighting darkens or lightens the panel behind every gauge.
+    if (const Tint tint = renderer_.lighting().background(); tint != background_tint_) {
+        background_tint_ = tint;
+        background_ = renderer_.render_background(panel_width_, panel_height_, panel_background_, width_, height_);
+        valid_ = false;
+    }
     const Host& host = renderer_.host();
     for (auto& owned : slots_) {
         Slot& slot = *owned;
@@ -377,7 +391,10 @@ const std::vector<PixelRect>& PanelCanvas::redraw() {
         for (size_t i = 0; sized && i < elements.size() && i < placed.states.size(); ++i) {
             const ElementState& state = placed.states[i];
             const bool moving = i >= slot.first && i < slot.last;
-            header_key(*elements[i], shown(state), moving ? slot.next_key : slot.next_layer_key);
+            header_key(*elements[i],
+                       shown(state),
+                       renderer_.lighting().element(state.flags),
+                       moving ? slot.next_key : slot.next_layer_key);
             const ElementDrawing* kind = element_drawing(elements[i]->kind);
             if (moving && shown(state) && kind && kind->redraw_key) kind->redraw_key(elements[i], state, key);
         }

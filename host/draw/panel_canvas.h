@@ -30,7 +30,7 @@ public:
 
     // Brings the picture up to the host's last frame: every gauge the first
     // time, then those whose drawn values (angles, offsets, images, text,
-    // hidden bits) changed. Returns the rectangles that changed.
+    // hidden bits) or lighting changed. Returns the rectangles that changed.
     const std::vector<PixelRect>& redraw();
     // The next redraw draws every gauge anew.
     void invalidate() { valid_ = false; }
@@ -46,6 +46,9 @@ private:
     void draw_slot(cairo_t* cr, pixman_image_t* target, Slot& slot, const PixelRect& clip);
 
     Renderer& renderer_;
+    double panel_width_ = 0, panel_height_ = 0;
+    Renderer::Background panel_background_;
+    Tint background_tint_;  // the lighting the background was drawn in
     int width_ = 0, height_ = 0;
     double scale_x_ = 1, scale_y_ = 1;  // pixels per panel unit
     Surface surface_, background_;

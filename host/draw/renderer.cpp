@@ -34,9 +34,16 @@ cairo_surface_t* ElementBitmaps::surface(uint32_t id) {
 const Image* Renderer::bitmap(const Placed& placed, size_t index, uint32_t id) {
     if (!placed.bitmaps) return nullptr;
     const Image* image = decoded_.image(*placed.bitmaps, id);
-    if (image && image->width > 0 && image->height > 0) return image;
-    missing(placed, index, id);
-    return nullptr;
+    if (!image || image->width <= 0 || image->height <= 0) {
+        missing(placed, index, id);
+        return nullptr;
+    }
+    const Tint tint = lighting_.element(index < placed.states.size() ? placed.states[index].flags : 0);
+    if (tint.white()) return image;
+    auto [it, made] = tinted_.try_emplace({image, tint.packed()});
+    if (made)
+        if (auto copy = tinted(*image, tint.r, tint.g, tint.b)) it->second = std::make_unique<Image>(std::move(*copy));
+    return it->second ? it->second.get() : image;
 }
 
 const Renderer::MovingBitmap& Renderer::moving_bitmap(const Image& image, double sx, double sy, bool pad, int phase_x,
@@ -72,6 +79,7 @@ void Renderer::draw_element(cairo_t* cr, const Placed& placed, size_t index, Dra
     const ElementDrawing* drawing = element_drawing(element->kind);
     if (!drawing) return;
     Saved saved(cr);
+    bitmaps.tint = lighting_.element(state.flags);
     drawing->draw(cr, element, state, bitmaps);
 }
 
@@ -132,6 +140,14 @@ Surface Renderer::render_background(double width, double height, const Backgroun
         cairo_paint(cr);
     }
     cairo_destroy(cr);
+    // The panel itself is lit as any unlit element is.
+    if (const Tint tint = lighting_.background(); !tint.white()) {
+        cairo_t* dim = cairo_create(surface.get());
+        cairo_set_source_rgb(dim, tint.r / 255.0, tint.g / 255.0, tint.b / 255.0);
+        cairo_set_operator(dim, CAIRO_OPERATOR_MULTIPLY);
+        cairo_paint(dim);
+        cairo_destroy(dim);
+    }
     return surface;
 }
 

@@ -15,6 +15,7 @@
 #include "draw/compositor.h"
 #include "draw/element_drawing.h"
 #include "draw/image.h"
+#include "draw/lighting.h"
 #include "draw/png.h"
 #include "engine/host.h"
 
@@ -51,6 +52,11 @@ public:
 
     const Host& host() const { return host_; }
 
+    // The lighting everything is drawn in from now on (by day, white:
+    // everything as the bitmaps are).
+    void set_lighting(const Lighting& lighting) { lighting_ = lighting; }
+    const Lighting& lighting() const { return lighting_; }
+
     // Draws an instance with its root bitmap's top-left at the current
     // origin, in pixels of its root bitmap.
     void draw_gauge(cairo_t* cr, size_t instance);
@@ -75,7 +81,8 @@ public:
                               int pixel_height);
 
     // The bitmap element `index` of a placed gauge draws from, decoded on
-    // first use; null (and named, see above) when it is missing.
+    // first use and tinted as the lighting has the element drawn; null
+    // (and named, see above) when it is missing.
     const Image* bitmap(const Placed& placed, size_t index, uint32_t id);
     // Draws element `index` of a placed gauge with `bitmaps`, if shown.
     void draw_element(cairo_t* cr, const Placed& placed, size_t index, DrawContext& bitmaps);
@@ -104,6 +111,9 @@ private:
     const Host& host_;
     Diagnostics diagnostics_;
     DecodedBitmaps decoded_;
+    Lighting lighting_;
+    // Bitmaps in each tint they were drawn in but white.
+    std::map<std::pair<const Image*, uint32_t>, std::unique_ptr<Image>> tinted_;
     std::set<std::tuple<std::string, size_t, uint32_t>> warned_;
     struct Scaled {
         Surface surface;  // null for the bitmap itself

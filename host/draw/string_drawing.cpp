@@ -62,8 +62,10 @@ cairo_font_face_t* font_face(const char* face, int weight) {
 }
 
 // Windows colour values: red in the low byte, then green, then blue.
-void set_windows_colour(cairo_t* cr, uint32_t colour) {
-    cairo_set_source_rgb(cr, (colour & 0xFF) / 255.0, (colour >> 8 & 0xFF) / 255.0, (colour >> 16 & 0xFF) / 255.0);
+void set_windows_colour(cairo_t* cr, uint32_t colour, Tint tint) {
+    auto channel = [](uint32_t c, uint8_t t) { return t == 255 ? c / 255.0 : c * t / (255.0 * 255.0); };
+    cairo_set_source_rgb(
+        cr, channel(colour & 0xFF, tint.r), channel(colour >> 8 & 0xFF, tint.g), channel(colour >> 16 & 0xFF, tint.b));
 }
 
 // The characters fill most of the box height, as the simulator sizes them;
@@ -73,7 +75,7 @@ constexpr double kFontSizeOfBox = 0.7;
 
 }  // namespace
 
-void draw_string_element(cairo_t* cr, const StringElement& element, const ElementState& state) {
+void draw_string_element(cairo_t* cr, const StringElement& element, const ElementState& state, Tint tint) {
     if (state.hidden || !state.has_drawn) return;
     const double x = element.header.x, y = element.header.y;
     const double width = element.box_width, height = element.box_height;
@@ -84,7 +86,7 @@ void draw_string_element(cairo_t* cr, const StringElement& element, const Elemen
     cairo_clip(cr);
     // Black is the transparent colour, for the box and for the text.
     if (element.background_colour != 0) {
-        set_windows_colour(cr, element.background_colour);
+        set_windows_colour(cr, element.background_colour, tint);
         cairo_paint(cr);
     }
     cairo_font_face_t* font = font_face(element.font_name, element.font_weight);
@@ -96,7 +98,7 @@ void draw_string_element(cairo_t* cr, const StringElement& element, const Elemen
         // Left-aligned, the line at the top of the box; a face whose line
         // is taller than the box keeps its baseline inside.
         const double baseline = y + std::min(extents.ascent, height - extents.descent);
-        set_windows_colour(cr, element.text_colour);
+        set_windows_colour(cr, element.text_colour, tint);
         cairo_move_to(cr, x, baseline);
         // Cairo takes UTF-8 only; other bytes show as U+FFFD.
         cairo_show_text(cr, valid_utf8(state.text).c_str());

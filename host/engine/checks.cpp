@@ -1,5 +1,6 @@
 #include "engine/checks.h"
 
+#include <climits>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -39,8 +40,17 @@ struct Box {
         return inner.x >= x && inner.y >= y && inner.x + inner.width <= x + width &&
                inner.y + inner.height <= y + height;
     }
-    std::string text() const { return box_text(int(x), int(y), int(width), int(height)); }
+    std::string text() const {
+        return "(" + std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(width) + ", " +
+               std::to_string(height) + ")";
+    }
 };
+
+// Whether a box lies within the 32-bit pixel coordinates the host hit
+// tests and draws in.
+bool within_32_bits(const Box& b) {
+    return b.x >= INT32_MIN && b.y >= INT32_MIN && b.x + b.width <= INT32_MAX && b.y + b.height <= INT32_MAX;
+}
 
 class GaugeChecker : private ElementCheck {
 public:
@@ -123,6 +133,12 @@ private:
             element_finding("unknown element kind", std::to_string(element.kind));
         else if (kind->check)
             kind->check(element, *this);
+        // Past the 32-bit coordinates of the host's pixels nothing draws or
+        // hits it as written.
+        if (const auto size = element.bitmap == kNoBitmap ? std::nullopt : bitmaps_.size(element.bitmap))
+            if (!within_32_bits(Box{element.x, element.y, size->width, size->height}))
+                element_finding("reaches past 32-bit coordinates",
+                                Box{element.x, element.y, size->width, size->height}.text());
     }
 
     // Inside an area's own box; the whole-gauge parent has none, and the
@@ -160,6 +176,10 @@ private:
             const Box* enclosing = parents.empty() ? nullptr : &parents.back();
             const Box absolute{
                 (enclosing ? enclosing->x : 0) + a.x, (enclosing ? enclosing->y : 0) + a.y, a.width, a.height};
+            const bool whole_gauge_parent =
+                a.kind == kMouseParent && a.x == 0 && a.y == 0 && a.width == 0 && a.height == 0;
+            if ((a.kind == kMouseParent || a.kind == kMouseChild) && !whole_gauge_parent && !within_32_bits(absolute))
+                area_finding(i, "box reaches past 32-bit coordinates", absolute.text());
             switch (a.kind) {
                 case kMouseEnd:
                     if (!parents.empty())

@@ -1,5 +1,6 @@
 #include "engine/element_kinds.h"
 
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -103,6 +104,15 @@ void describe_string(const Element* element, const ElementState& state, FieldSin
         sink.string("text", state.text);
     else
         sink.null("text");
+}
+
+// Its box, past 32-bit coordinates, can hold nothing the host draws.
+void check_string(const Element& element, ElementCheck& check) {
+    const StringElement& e = reinterpret_cast<const StringElement&>(element);
+    if (int64_t(element.x) + e.box_width > INT32_MAX || int64_t(element.y) + e.box_height > INT32_MAX)
+        check.finding("reaches past 32-bit coordinates",
+                      "(" + std::to_string(element.x) + ", " + std::to_string(element.y) + ", " +
+                          std::to_string(e.box_width) + ", " + std::to_string(e.box_height) + ")");
 }
 
 // The callback writes into the host's buffer, not the module's.
@@ -280,6 +290,7 @@ constexpr ElementKind kKinds[] = {
      .record_size = sizeof(StringElement),
      .evaluate = evaluate_string,
      .describe = describe_string,
+     .check = check_string,
      .copy = copy_string},
     {.name = "Slider",
      .record_size = sizeof(Slider),

@@ -1,6 +1,7 @@
 #include "engine/host.h"
 
 #include <algorithm>
+#include <climits>
 #include <sstream>
 
 #include "base/error.h"
@@ -262,7 +263,14 @@ void Host::kill(size_t index) {
 }
 
 void Host::frame() {
-    for (size_t i = 0; i < placed_.size(); ++i) update(i);
+    // The simulator updates a gauge only while it is shown: a gauge whose
+    // windows are all closed gets neither its update call (code 6, whose
+    // only work is getting ready what the elements draw) nor its element
+    // update, and its module state (the annunciator's lamp flags, the
+    // starter's arming, the alert's samples) stays as it last was until
+    // the window opens again.
+    for (size_t i = 0; i < placed_.size(); ++i)
+        if (windows_.shows(i)) update(i);
 }
 
 void Host::advance(double seconds) {
@@ -317,7 +325,12 @@ const MouseArea* Host::take_click(size_t index, int x, int y, ClickKind kind) {
     if (!area) return nullptr;
     MouseArea& entry = *area->area;
     if (entry.callback) {
-        ClickRecord record{x - area->box.x, y - area->box.y, &p.instance->gauge()};
+        // The point relative to the area, held at the ends of 32 bits: a
+        // drag far past an area stays past it.
+        auto relative = [](int point, int64_t origin) {
+            return int32_t(std::clamp<int64_t>(point - origin, INT32_MIN, INT32_MAX));
+        };
+        ClickRecord record{relative(x, area->box.x), relative(y, area->box.y), &p.instance->gauge()};
         const uint32_t flags = click_flags(kind);
         in_callback(index, [&] { return entry.callback(&record, flags); });
     } else if (entry.event != 0) {

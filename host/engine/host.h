@@ -94,8 +94,9 @@ public:
     void service(size_t index, int32_t code);
     // Service codes 12 then 13; the instance is gone from then on.
     void kill(size_t index);
-    // One frame: per live instance in order, code 6 then the element update.
-    // A frame takes no host time.
+    // One frame: per live instance shown (on an open window, or placed on
+    // none), in order, code 6 then the element update. A frame takes no
+    // host time.
     void frame();
     // Host time passes: the chosen models (models.h) run over `seconds` and
     // both clocks move on, the simulation time (604) and the time of day

@@ -26,12 +26,12 @@ std::vector<PlacedArea> place_areas(MouseArea* list, std::optional<BitmapSize> g
     std::vector<PlacedArea> placed;
     if (!list) return placed;
     const Box whole =
-        gauge_size ? Box{0, 0, gauge_size->width, gauge_size->height} : Box{0, 0, INT_MAX / 2, INT_MAX / 2};
+        gauge_size ? Box{0, 0, gauge_size->width, gauge_size->height} : Box{0, 0, INT64_MAX / 4, INT64_MAX / 4};
     std::vector<Box> parents;
     for (size_t i = 0; i < limits::kMouseEntries && list[i].kind != kMouseEnd; ++i) {
         MouseArea& area = list[i];
-        const int ox = parents.empty() ? 0 : parents.back().x;
-        const int oy = parents.empty() ? 0 : parents.back().y;
+        const int64_t ox = parents.empty() ? 0 : parents.back().x;
+        const int64_t oy = parents.empty() ? 0 : parents.back().y;
         const bool whole_gauge = area.x == 0 && area.y == 0 && area.width == 0 && area.height == 0;
         switch (area.kind) {
             case kMouseParent:

@@ -1,6 +1,7 @@
 // Hit testing of a gauge's nested mouse areas.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -9,9 +10,11 @@
 
 namespace gaugehost {
 
+// A box in pixels of the gauge's root bitmap, in 64 bits: a child's place
+// is its parent's plus its own, and each may be anywhere in 32 bits.
 struct Box {
-    int x = 0, y = 0, width = 0, height = 0;
-    bool contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+    int64_t x = 0, y = 0, width = 0, height = 0;
+    bool contains(int64_t px, int64_t py) const { return px >= x && py >= y && px < x + width && py < y + height; }
 };
 
 // A child area with its box in pixels of the gauge's root bitmap.

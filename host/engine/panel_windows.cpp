@@ -9,6 +9,10 @@ void PanelWindows::add(uint32_t ident, bool open, const std::vector<size_t>& ins
     if (added) it->second.open = open;
     it->second.open = it->second.open || open;
     it->second.instances.insert(it->second.instances.end(), instances.begin(), instances.end());
+    for (size_t instance : instances) {
+        if (instance >= placed_on_.size()) placed_on_.resize(instance + 1);
+        placed_on_[instance].push_back(ident);
+    }
 }
 
 bool PanelWindows::is_open(uint32_t ident) const {
@@ -25,13 +29,10 @@ void PanelWindows::set_open(uint32_t ident, bool open) {
 }
 
 bool PanelWindows::shows(size_t instance) const {
-    bool placed = false;
-    for (const auto& [ident, window] : windows_)
-        if (std::find(window.instances.begin(), window.instances.end(), instance) != window.instances.end()) {
-            if (window.open) return true;
-            placed = true;
-        }
-    return !placed;
+    if (instance >= placed_on_.size() || placed_on_[instance].empty()) return true;
+    for (uint32_t ident : placed_on_[instance])
+        if (windows_.at(ident).open) return true;
+    return false;
 }
 
 std::set<uint32_t> PanelWindows::closed() const {

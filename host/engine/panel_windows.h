@@ -51,6 +51,9 @@ public:
 
 private:
     std::map<uint32_t, Window> windows_;
+    // The windows each instance is placed on, by instance: asked every
+    // frame for every instance.
+    std::vector<std::vector<uint32_t>> placed_on_;
     std::vector<uint32_t> opened_;
     std::vector<Change> changes_;
     std::set<std::string> tools_;

@@ -1,6 +1,8 @@
 #include "engine/value_flow.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "base/limits.h"
 #include "engine/element_kinds.h"
@@ -24,7 +26,8 @@ std::optional<int> icon_image(const Icon& icon, double value) {
     if (std::isnan(value) || value < 0) return std::nullopt;
     // Switch setting 3 selects the image by the value itself.
     const double index = icon.switch_setting == 3 ? value : value * icon.scale;
-    const int last = icon.image_count > 0 ? int(icon.image_count) - 1 : 0;
+    // An icon of more images than an int counts stops at the last it can.
+    const int last = int(std::min<int64_t>(icon.image_count > 0 ? int64_t(icon.image_count) - 1 : 0, INT32_MAX));
     if (!std::isfinite(index) || index >= last) return last;
     return index < 0 ? 0 : int(index);
 }
@@ -56,6 +59,7 @@ void update_element(Element* element, ElementState& state, const VariableStore& 
     if (!freezing) state.frozen.reset();
     state.drawn = v;
     state.has_drawn = true;
+    state.flags = element->image_flags;
     state.hidden = (element->image_flags & kImageHidden) != 0 || state.failure_hidden;
     if (kind && kind->derive) kind->derive(element, state, bitmaps);
 }

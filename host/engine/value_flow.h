@@ -26,6 +26,7 @@ struct ElementState {
     std::string text;
     bool failure_hidden = false;
     bool hidden = false;                // hidden bit or a hide failure
+    uint32_t flags = 0;                 // the image flags as updated (the lit bit switches)
     std::optional<double> angle;        // Needle direction
     std::optional<int> image;           // Icon image index; null draws nothing
     double offset_x = 0, offset_y = 0;  // MovingImage strip offset, Slider offset

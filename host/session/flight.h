@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/limits.h"
+#include "draw/lighting.h"
 #include "engine/host.h"
 #include "session/actions.h"
 #include "session/timeline.h"
@@ -44,6 +45,7 @@ struct Flight {
     std::vector<WindowRef> view;  // panel windows drawn; empty: all
     std::optional<double> scale;
     std::optional<std::string> plot;
+    std::optional<LightingMode> lighting;  // day unless given
     FlightStart start;
     std::vector<Action> steps;
 

@@ -37,6 +37,7 @@ int FrameTiling::pixel_height(double scale) const {
 }
 
 Surface FrameTiling::draw(Session& session, double scale) {
+    session.update_lighting();
     Surface frame = new_surface(pixel_width(scale), pixel_height(scale));
     cairo_t* cr = cairo_create(frame.get());
     cairo_set_source_rgb(cr, 0.07, 0.07, 0.08);

@@ -144,6 +144,33 @@ struct Parser {
         return true;
     }
 
+    // R,G,B, each a whole number 0 to 255.
+    static std::optional<std::array<int, 3>> colour(const std::string& value) {
+        const auto f = split(value, ',');
+        std::array<int, 3> c{};
+        if (f.size() != 3) return std::nullopt;
+        for (size_t i = 0; i < 3; ++i) {
+            const auto v = number(f[i]);
+            if (!(v && *v >= 0 && *v <= 255 && *v == std::floor(*v))) return std::nullopt;
+            c[i] = int(*v);
+        }
+        return c;
+    }
+
+    // Day=, Night=, Luminous=: the lighting's tints. One that cannot be read
+    // is a warning and the host's own tint stands.
+    bool colour_entry(const std::string& key, const std::string& name, const std::string& value) {
+        std::optional<std::array<int, 3>>* tint = key == "day"        ? &config.day
+                                                  : key == "night"    ? &config.night
+                                                  : key == "luminous" ? &config.luminous
+                                                                      : nullptr;
+        if (!tint) return true;
+        *tint = colour(value);
+        if (!*tint)
+            warn("[Color] " + name + " '" + value + "': expected R,G,B (0 to 255); the host's own tint is used");
+        return true;
+    }
+
     bool entry(const char* section_c, const char* name_c, const char* value_c) {
         const std::string section = section_c, name = name_c, value = trim(value_c);
         const std::string key = lower(name);
@@ -153,6 +180,7 @@ struct Parser {
             title_lines[lower(name)] = line;
             return true;
         }
+        if (lower(section) == "color") return colour_entry(key, name, value);
         if (!is_window_section(section)) return true;  // [Views], [Vcockpit01] and the like
         PanelWindow& w = window(section);
         if (key.compare(0, 5, "gauge") == 0 && key.size() > 5) return gauge_entry(w, name, value);

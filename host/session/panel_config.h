@@ -64,6 +64,9 @@ struct PanelWindow {
 struct PanelConfig {
     std::string path;
     std::vector<PanelWindow> windows;  // in the order of their sections
+    // [Color]: the tints of the panel by day, by night, and of what the
+    // panel lights light by night (R, G, B, 0 to 255 each).
+    std::optional<std::array<int, 3>> day, night, luminous;
     // "FILE:LINE: ..." for what loads but cannot be used as written.
     std::vector<std::string> warnings;
 };

@@ -23,6 +23,25 @@ void Session::load(const SessionSetup& setup) {
     if (panel_) placements_ = place_panel(host_, *panel_, diagnostics_);
     placements_.insert(placements_.end(), setup.gauges.begin(), setup.gauges.end());
     connect_closed_ = setup.connect_closed_windows;
+    if (panel_) {
+        auto tint = [](const std::optional<std::array<int, 3>>& c, Tint otherwise) {
+            return c ? Tint{uint8_t((*c)[0]), uint8_t((*c)[1]), uint8_t((*c)[2])} : otherwise;
+        };
+        tints_.day = tint(panel_->config.day, tints_.day);
+        tints_.night = tint(panel_->config.night, tints_.night);
+        tints_.luminous = tint(panel_->config.luminous, tints_.luminous);
+    }
+    update_lighting();
+}
+
+void Session::set_lighting(LightingMode mode) {
+    lighting_mode_ = mode;
+    update_lighting();
+}
+
+const Lighting& Session::update_lighting() {
+    renderer_.set_lighting(lighting_now(lighting_mode_, tints_, host_.variables()));
+    return renderer_.lighting();
 }
 
 void Session::start(std::span<const std::pair<int32_t, double>> variables, std::span<const uint32_t> failures) {

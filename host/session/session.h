@@ -74,7 +74,21 @@ public:
 
     // Applies actions at once, as probe takes them (run_actions).
     void apply(std::span<const Action> actions) { run_actions(host_, actions); }
-    void frame() { host_.frame(); }
+    // A frame, and the lighting it is drawn in.
+    void frame() {
+        host_.frame();
+        update_lighting();
+    }
+
+    // Day (the default), night, or auto from the time of day; the tints are
+    // the panel's [Color] section's, else the host's own.
+    void set_lighting(LightingMode mode);
+    LightingMode lighting_mode() const { return lighting_mode_; }
+    const PanelTints& tints() const { return tints_; }
+    // Brings the renderer's lighting up to the host's variables (the time
+    // of day, the panel lights); frame() does it, a caller that runs host
+    // frames itself calls it before drawing.
+    const Lighting& update_lighting();
     void advance(double seconds) { host_.advance(seconds); }
     // What happened since the last drain.
     HostActivity drain() { return host_.drain(); }
@@ -98,6 +112,8 @@ private:
     std::optional<PanelLayout> panel_;
     std::vector<Placement> placements_;
     bool connect_closed_ = false;
+    LightingMode lighting_mode_ = LightingMode::Day;
+    PanelTints tints_;
     std::map<size_t, WindowView> views_;
     struct Canvas {
         double scale = 0;

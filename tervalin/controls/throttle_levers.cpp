@@ -43,11 +43,15 @@ double throttle_fraction(double y, double h) {
     return 0;
 }
 
-// The setting at the click's height in the given area; none before the
-// throttle gauge has been called, when there is no mouse list to read.
+// The setting at the click's height in the given area, from the clicked
+// instance's mouse list (every instance's areas are 292 high): the click
+// record carries the instance, so a click right after another throttle
+// instance was killed is not lost. The last instance the gauge callback
+// saw stands in for a record without one; none is no setting.
 bool throttle_setting(const ClickRecord* click, size_t area, uint32_t& value) {
-    if (!throttle_gauge || !throttle_gauge->mouse_areas) return false;
-    const double h = throttle_gauge->mouse_areas[area].height;
+    const Gauge* gauge = click->gauge ? click->gauge : throttle_gauge;
+    if (!gauge || !gauge->mouse_areas) return false;
+    const double h = gauge->mouse_areas[area].height;
     value = uint32_t(throttle_fraction(click->y, h) * kFullThrottle);
     return true;
 }

@@ -7,6 +7,7 @@
 // The master lamps repeat the annunciator panel's flags as it last drew
 // them; the altitude alert samples the altitude on the host's clock and
 // flashes once it has seen a descent through 10000 feet, until clicked.
+#include <cmath>
 #include <cstddef>
 
 #include "core/engine_index.h"
@@ -59,10 +60,12 @@ double alert_reference_altitude = 0;
 // Latches on the first sample below 10000 feet after one above; while
 // latched the lamp is lit only between 0.4 and 0.5 s after each sample.
 // Below 10000 feet with the alert clear the reference stays put, so only
-// a climb above 10000 feet re-arms it.
+// a climb above 10000 feet re-arms it. A time that is no finite number is
+// passed over: taken as the last sample's, it would stop the sampling for
+// good.
 double altitude_alert_value(Element* element) {
     const double t = lookup(token::simulation_time).value;
-    if (t - alert_sample_time > kSampleInterval) {
+    if (std::isfinite(t) && t - alert_sample_time > kSampleInterval) {
         const double a = element_as<Icon>(element)->variable.value;
         alert_sample_time = t;
         alert_sample_altitude = a;
@@ -91,7 +94,9 @@ int32_t altitude_alert_click(ClickRecord*, uint32_t) {
 void altitude_alert_callback(Gauge*, int32_t service, uintptr_t) {
     if (service != kServiceInstall) return;
     alert_reference_altitude = lookup(token::indicated_altitude).value;
-    alert_sample_time = lookup(token::simulation_time).value;
+    // The next sample counts from now; a time that is no finite number
+    // leaves the last sample's time, so the sampling goes on.
+    if (const double t = lookup(token::simulation_time).value; std::isfinite(t)) alert_sample_time = t;
     alert_on = 0;
     alert_reset = 0;
 }

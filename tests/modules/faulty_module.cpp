@@ -80,7 +80,25 @@ Gauge faulty_gauge = {.version = kGaugeHeaderVersion,
 StaticImage second_face = {
     .header = {.kind = kKindStaticImage, .bitmap = 10, .x = 5, .gauge = &second_gauge, .image_flags = 0x3}};
 Element* second_elements[] = {&second_face.header, nullptr};
-Gauge second_gauge = {.version = kGaugeHeaderVersion, .name = "Faulty", .elements = second_elements, .width_mm = 100};
+// An area as wide as 32 bits allow, from x = 10: it ends past them.
+MouseArea second_areas[] = {
+    {.kind = kMouseParent, .cursor = kCursorNone},
+    {.kind = kMouseChild,
+     .x = 10,
+     .y = 0,
+     .width = 2147483647,
+     .height = 10,
+     .cursor = kCursorPush,
+     .click_flags = kClickLeft,
+     .event = 66000},
+    {.kind = kMouseEndParent, .cursor = kCursorNone},
+    {.kind = kMouseEnd, .cursor = kCursorNone},
+};
+Gauge second_gauge = {.version = kGaugeHeaderVersion,
+                      .name = "Faulty",
+                      .elements = second_elements,
+                      .width_mm = 100,
+                      .mouse_areas = second_areas};
 
 // A gauge without a name, and one whose name holds a line break, each with
 // its face off the origin: their findings still say which gauge, one line

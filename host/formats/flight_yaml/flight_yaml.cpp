@@ -205,6 +205,7 @@ Flight Reader::flight(const YAML::Node& root) {
           "view",
           "scale",
           "plot",
+          "lighting",
           "start",
           "steps",
           "recorded_steps"});
@@ -265,6 +266,11 @@ Flight Reader::flight(const YAML::Node& root) {
         if (!(*flight.scale > 0 && *flight.scale <= 16)) fail(root["scale"], "scale", "expected 0 < scale <= 16");
     }
     if (root["plot"]) flight.plot = text(root["plot"], "plot");
+    if (root["lighting"]) {
+        const std::string mode = text(root["lighting"], "lighting");
+        flight.lighting = lighting_mode(mode);
+        if (!flight.lighting) fail(root["lighting"], "lighting", "expected day, night or auto, got '" + mode + "'");
+    }
     if (root["start"]) start(root["start"], flight.start);
     if (flight.start.state_file) flight.start.state_file = flight.relative(*flight.start.state_file);
     if (flight.panel) flight.panel = flight.relative(*flight.panel);
@@ -737,6 +743,7 @@ std::string write_flight(const Recording& recording) {
     }
     if (f.scale) out << "scale: " << number_text(*f.scale) << "\n";
     if (f.plot) out << "plot: " << quoted(*f.plot) << "\n";
+    if (f.lighting) out << "lighting: " << lighting_mode_name(*f.lighting) << "\n";
     const FlightStart& s = f.start;
     if (s.state_file || !s.variables.empty() || !s.failures.empty() || !s.sound_faults.empty()) {
         out << "start:\n";

@@ -51,6 +51,9 @@ json element_json(size_t index, Element* element, const ElementState& state) {
     e["bitmap"] = element->bitmap == kNoBitmap ? json(nullptr) : json(element->bitmap);
     e["flags"] = element->image_flags;
     e["hidden"] = state.hidden;
+    // The lit bit as the element was last updated: by night it decides
+    // whether the panel lights light it.
+    e["lit"] = (state.flags & kImageLit) != 0;
     json tokens = json::object();
     JsonFields fields(e, tokens);
     if (kind && kind->describe) kind->describe(element, state, fields);

@@ -32,6 +32,11 @@ std::string trace_line(const Host& host, const TraceFrame& frame) {
     line["window_toggles"] = std::move(w);
     line["sounds"] = std::move(s);
     if (frame.windows) line["windows"] = windows_json(host);
+    if (frame.variables) {
+        json set = json::object();
+        for (const auto& [token, value] : *frame.variables) set[std::to_string(token)] = value;
+        line["variables"] = std::move(set);
+    }
     return line.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 

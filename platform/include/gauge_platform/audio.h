@@ -36,6 +36,8 @@ GAUGE_PLATFORM_API int32_t platform_global_unlock(PlatformGlobal memory);
 GAUGE_PLATFORM_API uint32_t platform_global_size(PlatformGlobal memory);
 // 1 when freed, 0 on a null handle.
 GAUGE_PLATFORM_API int32_t platform_global_free(PlatformGlobal memory);
+// Live blocks, for leak checks.
+GAUGE_PLATFORM_API uint32_t platform_global_count(void);
 
 // ---- Top-level windows by class -------------------------------------------
 
