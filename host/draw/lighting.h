@@ -27,6 +27,7 @@ struct PanelTints {
     Tint day{255, 255, 255};
     Tint night{kNightDefault};
     Tint luminous{kLuminousDefault};
+    bool operator==(const PanelTints&) const = default;
 
     // A dark blue-grey night, and the warm white of panel floodlights.
     static constexpr Tint kNightDefault{56, 56, 72};
