@@ -1,5 +1,6 @@
 // What a front end chooses of a host: its models, an observer of the key
-// events it applies, extra effect rows, and the drain that keeps a host
+// events it applies, an observer of the variables callbacks read, extra
+// effect rows, and the drain that keeps a host
 // running for hours from growing.
 #include <gtest/gtest.h>
 
@@ -57,12 +58,27 @@ TEST(HostOptions, AnObserverSeesEveryEventAndMayTakeItOver) {
     }
 }
 
+TEST(HostOptions, ALookupObserverSeesWhatCallbacksReadThemselves) {
+    std::vector<VariableToken> seen;
+    gaugehost::Host host({.lookup_observer = [&](VariableToken token) { seen.push_back(token); }});
+    host.load_module(kSample);
+    host.variables().set(token::indicated_airspeed, 120);
+    const size_t gauge = host.place("Sample_Needle", std::nullopt);
+    host.install(gauge);
+    host.frame();
+    // The lamp's callback looks up the failure indication; the needle's own
+    // variable is the host's look-up, not a callback's.
+    EXPECT_EQ(seen, std::vector<VariableToken>{token::attitude_failure_indication});
+    EXPECT_EQ(host.placed(gauge).states[1].drawn.value, 120) << "and it changes nothing";
+    host.unload();
+}
+
 TEST(HostOptions, ExtraEffectRowsAndARepeatedEvent) {
     static constexpr gaugehost::EffectRow kOwn[] = {
         {.event = 70000,
-         .apply = [](gaugehost::EffectContext& c, const gaugehost::EffectRow& row, uint32_t value) {
-             c.variables.set(row.token, value);
-         },
+         .apply = [](gaugehost::EffectContext& c,
+                     const gaugehost::EffectRow& row,
+                     uint32_t value) { c.variables.set(row.token, value); },
          .token = 9000},
     };
     gaugehost::Host host({.extra_effects = kOwn});
@@ -71,7 +87,8 @@ TEST(HostOptions, ExtraEffectRowsAndARepeatedEvent) {
     EXPECT_TRUE(host.effects().knows(70000));
 
     static constexpr gaugehost::EffectRow kAgain[] = {
-        {.event = event::toggle_panel_lights, .apply = [](gaugehost::EffectContext&, const gaugehost::EffectRow&, uint32_t) {}},
+        {.event = event::toggle_panel_lights,
+         .apply = [](gaugehost::EffectContext&, const gaugehost::EffectRow&, uint32_t) {}},
     };
     try {
         gaugehost::EventEffects effects(kAgain);
