@@ -11,20 +11,20 @@
 
 #include "gauge.h"
 
-#define GAUGE_MODULE_ENTRY(gauge_table, init, deinit)                              \
-    extern "C" {                                                                   \
+#define GAUGE_MODULE_ENTRY(gauge_table, init, deinit)                                   \
+    extern "C" {                                                                        \
     __attribute__((visibility("default"))) constinit ImportTableRecord ImportTable = {{ \
-        {.id = kImportPanelServices, .pointer = nullptr},                          \
-        {.id = 0, .pointer = nullptr},                                             \
-    }};                                                                            \
-    __attribute__((visibility("default"))) constinit Linkage Linkage = {           \
-        .module_id = kLinkageModuleId,                                             \
-        .module_init = init,                                                       \
-        .module_deinit = deinit,                                                   \
-        .flags = 0,                                                                \
-        .priority = 0,                                                             \
-        .version = kLinkageVersion,                                                \
-        .gauge_table = gauge_table,                                                \
-    };                                                                             \
-    }                                                                              \
+        {.id = kImportPanelServices, .pointer = nullptr},                               \
+        {.id = 0, .pointer = nullptr},                                                  \
+    }};                                                                                 \
+    __attribute__((visibility("default"))) constinit Linkage Linkage = {                \
+        .module_id = kLinkageModuleId,                                                  \
+        .module_init = init,                                                            \
+        .module_deinit = deinit,                                                        \
+        .flags = 0,                                                                     \
+        .priority = 0,                                                                  \
+        .version = kLinkageVersion,                                                     \
+        .gauge_table = gauge_table,                                                     \
+    };                                                                                  \
+    }                                                                                   \
     static_assert(true, "a GAUGE_MODULE_ENTRY line ends with a semicolon")
