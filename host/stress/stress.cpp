@@ -253,10 +253,11 @@ public:
             Host host(std::move(options));
             host_ = &host;
             LoadedModule& module = host.load_module(path_);
-            // The module stays mapped to the end, so that a sanitizer's
-            // report at exit can name its functions, and lives in a host
-            // of their own see the module as the first did.
-            pinned_ = dlopen(std::filesystem::absolute(path_).c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+            // The module stays mapped to the end (a reference of our own,
+            // never let go), so that a sanitizer's report at exit can name
+            // its functions and the lives in hosts of their own find it as
+            // the first left it.
+            (void)dlopen(std::filesystem::absolute(path_).c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
             if (index_ >= module.gauges().size())
                 throw HostError(path_ + ": no gauge " + std::to_string(index_) + " in its table");
             gauge_ = module.gauges()[index_];
@@ -832,7 +833,6 @@ private:
     std::unique_ptr<OpaqueBitmaps> opaque_;
     std::set<KeyEvent> reported_events_;
     uint32_t devices_ = 0, buffers_ = 0;
-    void* pinned_ = nullptr;  // never closed
     bool sounded_ = false;
 };
 
