@@ -143,4 +143,9 @@ TEST(Stress, BadArgumentsExitWithTwo) {
         EXPECT_TRUE(contains(result.err, message)) << result.err;
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     }
+    // Called in-process by a program that is not gaugehost (this test), it
+    // would run that program again for each gauge: refused.
+    const auto in_process = test_support::run_gaugehost({"validate", "--stress", kFaults});
+    EXPECT_EQ(in_process.status, 2);
+    EXPECT_EQ(in_process.err, "gaugehost: --stress runs gaugehost again for each gauge; host_tests is not gaugehost\n");
 }

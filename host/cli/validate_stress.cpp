@@ -93,11 +93,18 @@ double mebibytes(uint64_t bytes) {
     return std::round(double(bytes) / (1 << 20) * 10) / 10;
 }
 
+// The children are this program run again: gaugehost, not a program that
+// calls its command table in-process (a test), which would run itself.
+// They run it by /proc/self/exe, the file this process runs even if a
+// build has put another in its place since.
 fs::path own_program() {
     std::error_code ec;
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
     if (ec) throw HostError("--stress: cannot find this program's own file to run its children");
-    return self;
+    if (self.filename().string().rfind("gaugehost", 0) != 0)
+        throw HostError("--stress runs gaugehost again for each gauge; " + self.filename().string() +
+                        " is not gaugehost");
+    return "/proc/self/exe";
 }
 
 // Each child's record as it runs; `ended` is called with it as it ends.
