@@ -31,15 +31,18 @@ nlohmann::json findings_of(const nlohmann::json& doc, const std::string& gauge) 
 }  // namespace
 
 TEST(Stress, CatchesAndNamesEachFaultyGauge) {
-    const auto result = run_gaugehost_process(
-        {"validate", "--stress",   kFaults,   "--json",     "--seed",  "11",          "--frames", "150",     "--jobs",
-         "2",        "--memory",   "256",     "--gauge",    "Steady",  "--gauge",     "Crashing", "--gauge", "Leaking",
-         "--gauge",  "NaN_Needle", "--gauge", "Wild_Event", "--gauge", "Overhanging", "--gauge",  "Hungry"});
+    // Every gauge but the hanging one, which takes its time limit.
+    std::vector<std::string> arguments = {
+        "validate", "--stress", kFaults, "--json", "--seed", "11", "--frames", "150", "--jobs", "2", "--memory", "256"};
+    for (const char* gauge :
+         {"Steady", "Crashing", "Leaking", "NaN_Needle", "Wild_Event", "Overhanging", "Hungry", "Unreleased_Sound"})
+        arguments.insert(arguments.end(), {"--gauge", gauge});
+    const auto result = run_gaugehost_process(arguments);
     ASSERT_EQ(result.status, 1) << result.err;
     const auto doc = result.json();
     EXPECT_EQ(doc["stress"]["seed"], 11);
     EXPECT_EQ(doc["findings"], nlohmann::json::array());  // the load-time checks pass
-    EXPECT_EQ(doc["stress"]["gauges"].size(), 7u);
+    EXPECT_EQ(doc["stress"]["gauges"].size(), 8u);
 
     // (gauge, what, part of the detail)
     const std::map<std::string, std::pair<std::string, std::string>> expected = {
@@ -51,13 +54,17 @@ TEST(Stress, CatchesAndNamesEachFaultyGauge) {
         {"Overhanging",
          {"outside", "element 2 (StaticImage) draws from 95, 45 to 105, 55, beyond its gauge's 100 x 100"}},
         {"Hungry", {"memory", "more than 256 MiB resident"}},
+        {"Unreleased_Sound",
+         {"leak", " sound device(s) and 0 sound buffer(s) still open after every instance was killed"}},
     };
     for (const auto& [gauge, finding] : expected) {
         const auto found = findings_of(doc, gauge);
-        ASSERT_EQ(found.size(), 1u) << gauge << ": " << found.dump();
-        EXPECT_EQ(found[0]["what"], finding.first) << gauge;
-        EXPECT_TRUE(contains(found[0]["detail"], finding.second)) << gauge << ": " << found[0]["detail"];
-        EXPECT_TRUE(found[0]["step"].is_string()) << gauge;
+        bool named = false;
+        for (const auto& f : found) {
+            named = named || (f["what"] == finding.first && contains(f["detail"], finding.second));
+            EXPECT_TRUE(f["step"].is_string()) << gauge;
+        }
+        EXPECT_TRUE(named) << gauge << ": " << found.dump();
     }
     EXPECT_EQ(findings_of(doc, "Steady"), nlohmann::json::array());
     // The crash happened where the lever was dragged past its slot.

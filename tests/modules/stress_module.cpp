@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gauge_platform/audio.h"
 #include "module_entry.h"
 #include "records.h"
 #include "services.h"
@@ -26,7 +27,7 @@ constinit CalibrationPoint dial_table[] = {
 };
 
 extern Gauge steady_gauge, crashing_gauge, hanging_gauge, leaking_gauge, nan_gauge, wild_event_gauge, overhanging_gauge,
-    hungry_gauge;
+    hungry_gauge, unreleased_sound_gauge;
 
 constexpr Needle dial_needle(ValueCallback callback, VariableToken token) {
     return {.header = {.bitmap = kNeedle, .x = 50, .y = 50, .pivot_x = 2, .pivot_y = 2, .image_flags = kDrawLitMoving},
@@ -158,6 +159,18 @@ constinit kit::Chain hungry_chain{&hungry_gauge,
                                   dial_needle(hungry_value, kAirspeed)};
 constinit auto hungry_areas = kit::tooltip(8);
 
+// Unreleased sound: makes a sound device at install and never lets it go.
+
+PlatformSoundDevice unreleased_device = nullptr;
+
+void unreleased_callback(Gauge*, int32_t service, uintptr_t) {
+    if (service == kServiceInstall) platform_audio_create_device(nullptr, &unreleased_device);
+}
+
+constinit kit::Chain unreleased_chain{&unreleased_sound_gauge,
+                                      StaticImage{.header = {.bitmap = kFace, .image_flags = kDrawLit}}};
+constinit auto unreleased_areas = kit::tooltip(9);
+
 Gauge steady_gauge = {.version = kGaugeHeaderVersion,
                       .name = "Steady",
                       .elements = steady_chain.root(),
@@ -211,6 +224,13 @@ void module_init() {
 constexpr void (*module_init)() = nullptr;
 #endif
 
+Gauge unreleased_sound_gauge = {.version = kGaugeHeaderVersion,
+                                .name = "Unreleased_Sound",
+                                .elements = unreleased_chain.root(),
+                                .width_mm = 30,
+                                .mouse_areas = unreleased_areas.areas,
+                                .callback = unreleased_callback};
+
 constinit Gauge* const gauge_table[] = {
     &steady_gauge,
     &crashing_gauge,
@@ -220,6 +240,7 @@ constinit Gauge* const gauge_table[] = {
     &wild_event_gauge,
     &overhanging_gauge,
     &hungry_gauge,
+    &unreleased_sound_gauge,
     nullptr,
 };
 
