@@ -657,7 +657,9 @@ private:
             case 1: return random_.pick(kCommon);
             default: {
                 std::string text(random_.below(random_.chance(20) ? 2000 : 40) + 1, ' ');
-                for (char& c : text) c = char(32 + random_.below(95));
+                // Printable, or now and then any byte but NUL (not UTF-8).
+                const bool any_byte = random_.chance(25);
+                for (char& c : text) c = char(any_byte ? 1 + random_.below(255) : 32 + random_.below(95));
                 return text;
             }
         }
