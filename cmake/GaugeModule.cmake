@@ -1,22 +1,9 @@
 # Building a gauge module: its sources as objects, a "records" build of the
 # module that the picture generator loads to place dial marks through the
 # gauges' own tables and callbacks, the generated bitmaps, and the final
-# module file with every resource in its .gauge_resources section.
-
-# Writes an assembly file that includes PACK into the resource section and
-# sets OUT_VAR to its path; objects built from it are rebuilt when PACK changes.
-function(gauge_resource_asm out_var name pack)
-  set(asm ${CMAKE_CURRENT_BINARY_DIR}/${name}_resources.S)
-  file(WRITE ${asm}.in
-    "/* Generated: the module's resource pack, in a read-only section of its own. */\n"
-    "    .section .gauge_resources,\"a\",@progbits\n"
-    "    .balign 16\n"
-    "    .incbin \"${pack}\"\n"
-    "    .section .note.GNU-stack,\"\",@progbits\n")
-  configure_file(${asm}.in ${asm} COPYONLY)
-  set_source_files_properties(${asm} PROPERTIES OBJECT_DEPENDS ${pack})
-  set(${out_var} ${asm} PARENT_SCOPE)
-endfunction()
+# module file with every resource in its .gauge_resources section. The
+# resource section is written as the kit writes it (GaugeKitModule.cmake).
+include(${CMAKE_CURRENT_LIST_DIR}/GaugeKitModule.cmake)
 
 function(gauge_module_properties target output_name exports output_dir)
   target_link_libraries(${target} PRIVATE gauge_core gaugeplatform)
@@ -46,7 +33,7 @@ function(add_gauge_module target)
     COMMAND respack -o ${records_pack} ${GM_RESOURCE_MANIFEST}
     DEPENDS respack ${GM_RESOURCE_MANIFEST} ${GM_RESOURCE_DEPENDS}
     COMMENT "Packing ${GM_OUTPUT_NAME} records resources")
-  gauge_resource_asm(records_asm ${target}_records ${records_pack})
+  gaugekit_resource_asm(records_asm ${target}_records ${records_pack})
   add_library(${target}_records MODULE $<TARGET_OBJECTS:${target}_objects> ${records_asm})
   gauge_module_properties(${target}_records ${GM_OUTPUT_NAME} ${GM_EXPORTS} ${CMAKE_BINARY_DIR}/records)
 
@@ -63,7 +50,7 @@ function(add_gauge_module target)
     COMMAND respack -o ${pack} ${GM_RESOURCE_MANIFEST} ${art_dir}/manifest.txt
     DEPENDS respack ${GM_RESOURCE_MANIFEST} ${GM_RESOURCE_DEPENDS} ${art_dir}/manifest.txt
     COMMENT "Packing ${GM_OUTPUT_NAME} resources")
-  gauge_resource_asm(module_asm ${target} ${pack})
+  gaugekit_resource_asm(module_asm ${target} ${pack})
   add_library(${target} MODULE $<TARGET_OBJECTS:${target}_objects> ${module_asm})
   gauge_module_properties(${target} ${GM_OUTPUT_NAME} ${GM_EXPORTS} ${CMAKE_BINARY_DIR}/modules)
   set_property(TARGET ${target} PROPERTY GAUGE_RECORDS_PACK ${records_pack})

@@ -99,6 +99,23 @@ bool inside_loaded_segment(const link_map* map, uintptr_t address, size_t size) 
     return query.inside;
 }
 
+// Whether an object is mapped at that bias from that path now.
+bool still_loaded(uintptr_t bias, const std::string& path) {
+    struct Query {
+        uintptr_t bias;
+        const std::string* path;
+        bool found = false;
+    } query{bias, &path};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto* q = static_cast<Query*>(data);
+            q->found = info->dlpi_addr == q->bias && info->dlpi_name && *q->path == info->dlpi_name;
+            return q->found ? 1 : 0;
+        },
+        &query);
+    return query.found;
+}
+
 ModuleResources* resources_of(PlatformModule module) {
     if (!module) return nullptr;
     auto& cache = module_cache();
@@ -120,6 +137,14 @@ ModuleResources* resources_of(PlatformModule module) {
     auto directory = ResourceDirectory::parse({resources->section, resources->size}, nullptr);
     if (!directory) return nullptr;
     resources->directory = std::move(*directory);
+    // The sections of modules unloaded since go, so a host that loads and
+    // unloads modules for hours keeps only those it holds: those no longer
+    // mapped, and one mapped where this one is now (the same file, loaded
+    // again at the same address under another handle).
+    std::erase_if(cache, [&](const auto& entry) {
+        const ModuleResources& r = *entry.second;
+        return (r.load_bias == resources->load_bias && r.path == resources->path) || !still_loaded(r.load_bias, r.path);
+    });
     return cache.emplace(module, std::move(resources)).first->second.get();
 }
 

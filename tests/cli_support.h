@@ -19,6 +19,10 @@ struct CliResult {
 // Runs `gaugehost ARGS...` in this process.
 CliResult run_gaugehost(const std::vector<std::string>& arguments);
 
+// Runs the gaugehost program in a process of its own, for commands that
+// start processes of their own (validate --stress).
+CliResult run_gaugehost_process(const std::vector<std::string>& arguments);
+
 // Runs `gaugehost probe --module <Tervalin.gau> ARGS...`.
 CliResult probe(const std::vector<std::string>& arguments);
 // The same, for its document: a failed run fails the test and gives an

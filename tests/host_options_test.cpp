@@ -1,5 +1,6 @@
 // What a front end chooses of a host: its models, an observer of the key
-// events it applies, extra effect rows, and the drain that keeps a host
+// events it applies, an observer of the variables callbacks read, extra
+// effect rows, and the drain that keeps a host
 // running for hours from growing.
 #include <gtest/gtest.h>
 
@@ -55,6 +56,21 @@ TEST(HostOptions, AnObserverSeesEveryEventAndMayTakeItOver) {
         EXPECT_EQ(host.events().size(), 1u) << "recorded either way";
         host.unload();
     }
+}
+
+TEST(HostOptions, ALookupObserverSeesWhatCallbacksReadThemselves) {
+    std::vector<VariableToken> seen;
+    gaugehost::Host host({.lookup_observer = [&](VariableToken token) { seen.push_back(token); }});
+    host.load_module(kSample);
+    host.variables().set(token::indicated_airspeed, 120);
+    const size_t gauge = host.place("Sample_Needle", std::nullopt);
+    host.install(gauge);
+    host.frame();
+    // The lamp's callback looks up the failure indication; the needle's own
+    // variable is the host's look-up, not a callback's.
+    EXPECT_EQ(seen, std::vector<VariableToken>{token::attitude_failure_indication});
+    EXPECT_EQ(host.placed(gauge).states[1].drawn.value, 120) << "and it changes nothing";
+    host.unload();
 }
 
 TEST(HostOptions, ExtraEffectRowsAndARepeatedEvent) {

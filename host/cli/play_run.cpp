@@ -317,14 +317,14 @@ int play(const PlayOptions& options, std::ostream& out, std::ostream& caller_err
     setup.sound_faults = flight.start.sound_faults;
     setup.panel = flight.panel;
     if (!flight.panel && setup.modules.empty()) {
-        // Gauges by name alone come from the modules this build made.
+        // Gauges by name alone come from the modules that came with gaugehost.
         std::error_code ec;
-        if (const auto folder = build_modules_folder())
+        if (const auto folder = own_modules_folder())
             for (const auto& entry : fs::directory_iterator(*folder, ec))
                 if (entry.path().extension() == ".gau") setup.modules.push_back(entry.path().string());
         std::sort(setup.modules.begin(), setup.modules.end());
         if (setup.modules.empty())
-            throw HostError(flight.where({0, "modules"}) + "no module given, and none built beside gaugehost");
+            throw HostError(flight.where({0, "modules"}) + "no module given, and none beside gaugehost");
     }
     if (!flight.panel)
         for (const auto& [name, parameters] : flight.gauges) setup.gauges.push_back({name, parameters, true});

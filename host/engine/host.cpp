@@ -350,6 +350,7 @@ void Host::hold(size_t index, int x, int y, int repeats) {
 }
 
 void Host::lookup_var(ModuleVariable* variable) const {
+    if (options_.lookup_observer) options_.lookup_observer(variable->token);
     variables_.look_up(*variable);
 }
 

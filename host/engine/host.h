@@ -53,6 +53,10 @@ struct HostOptions {
     // Effect rows for events only the caller knows (a test module's),
     // beside the standard ones; the rows must outlive the host.
     std::span<const EffectRow> extra_effects;
+    // Called with the token of each variable a module looks up itself
+    // through lookup_var (not the element variables the host looks up for
+    // it): what a gauge's callbacks read. Changes nothing.
+    std::function<void(VariableToken token)> lookup_observer;
 };
 
 // What happened on the host since the last drain, in order.

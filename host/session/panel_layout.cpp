@@ -15,15 +15,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Finds <Module>.gau: among the given paths, beside the panel file, in the
-// build's modules folder (names compared without case, as the simulator's
+// Finds <Module>.gau: among the given paths, beside the panel file, in this
+// program's modules folder (names compared without case, as the simulator's
 // file system does). Without it, says where it looked.
 std::optional<std::string> find_module(const std::string& module, const std::vector<std::string>& given,
                                        const PanelConfig& panel, std::string* looked) {
     for (const std::string& path : given)
         if (lower(fs::path(path).stem().string()) == lower(module)) return path;
     std::vector<fs::path> folders{fs::path(panel.path).parent_path()};
-    if (auto built = build_modules_folder()) folders.push_back(*built);
+    if (auto own = own_modules_folder()) folders.push_back(*own);
     for (fs::path folder : folders) {
         if (folder.empty()) folder = ".";
         std::error_code ec;
@@ -43,11 +43,15 @@ std::string at_gauge(const PanelConfig& panel, const PanelGauge& g) {
 
 }  // namespace
 
-std::optional<fs::path> build_modules_folder() {
+std::optional<fs::path> own_modules_folder() {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec) return std::nullopt;
-    return exe.parent_path().parent_path() / "modules";
+    const fs::path built = exe.parent_path().parent_path() / "modules";
+    if (fs::is_directory(built, ec)) return built;
+    const fs::path installed = (exe.parent_path() / GAUGEHOST_INSTALLED_MODULES).lexically_normal();
+    if (fs::is_directory(installed, ec)) return installed;
+    return built;
 }
 
 PanelLayout read_panel_layout(const std::string& path, std::vector<std::string>& modules,

@@ -41,11 +41,13 @@ struct PanelLayout {
     const PanelGauge& gauge(const Window& w, size_t i) const { return config.windows[w.window].gauges[w.gauges[i]]; }
 };
 
-// The folder of the modules built beside this program (bin/../modules).
-std::optional<std::filesystem::path> build_modules_folder();
+// The folder of the modules that came with this program: bin/../modules
+// in a build tree, the modules folder of the prefix it is installed in
+// (bin/../lib/gaugehost/modules) otherwise.
+std::optional<std::filesystem::path> own_modules_folder();
 
 // Reads the panel file and finds the module of each gauge (among
-// `modules`, beside the panel file, in the build's modules folder),
+// `modules`, beside the panel file, in this program's modules folder),
 // adding those found to `modules`; a module not found is a warning and
 // its gauges are left out.
 PanelLayout read_panel_layout(const std::string& path, std::vector<std::string>& modules,

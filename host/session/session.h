@@ -29,7 +29,7 @@ namespace gaugehost {
 // What a session opens.
 struct SessionSetup {
     // Modules loaded first, in order; a panel's modules are found beside it
-    // and in the build's modules folder and added.
+    // and in this program's modules folder and added.
     std::vector<std::string> modules;
     // A panel.cfg: its windows and their gauges, instances 0, 1, ... in
     // file order.
