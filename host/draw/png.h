@@ -3,7 +3,9 @@
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace gaugehost {
 
@@ -11,5 +13,7 @@ namespace gaugehost {
 // smallest file); throws HostError naming the file.
 inline constexpr int kFastPngCompression = 1;
 void write_png(cairo_surface_t* surface, const std::string& path, int compression = kFastPngCompression);
+// The same PNG in memory (a picture sent over a network); throws HostError.
+std::vector<uint8_t> encode_png(cairo_surface_t* surface, int compression = kFastPngCompression);
 
 }  // namespace gaugehost
