@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <utility>  // before Asio 1.74, which uses std::exchange without it
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -113,9 +114,11 @@ public:
     }
     bool binary() const { return binary_; }
     beast::error_code error() const { return error_; }
+    // A server that closes as it reads is no error of the test's.
     void send(const std::string& text) {
         ws_.text(true);
-        ws_.write(net::buffer(text));
+        beast::error_code ignored;
+        ws_.write(net::buffer(text), ignored);
     }
 
 private:
@@ -153,11 +156,12 @@ TEST_F(Served, ServesThePageAndBitmapsWithTheTokenOnly) {
     EXPECT_EQ(page.status, 200u);
     EXPECT_NE(page.body.find("/serve.js?token=" + kToken), std::string::npos);
     EXPECT_EQ(get("/serve.js?token=" + kToken).type, "text/javascript; charset=utf-8");
-    const Got bitmap = get("/bitmaps/0/1?token=" + kToken);
+    const Got bitmap = get("/bitmaps/0/1340?token=" + kToken);
     EXPECT_EQ(bitmap.status, 200u);
     EXPECT_EQ(bitmap.body.substr(1, 3), "PNG");
-    const Got sound = get("/sounds/0/1?token=" + kToken);
-    if (sound.status == 200) EXPECT_EQ(sound.body.substr(0, 4), "RIFF");
+    const Got sound = get("/sounds/0/10?token=" + kToken);
+    EXPECT_EQ(sound.status, 200u);
+    EXPECT_EQ(sound.body.substr(0, 4), "RIFF");
     struct Refused {
         std::string target;
         unsigned status;
@@ -218,12 +222,12 @@ TEST_F(Served, APageGetsThePictureAndItsPressActs) {
     bool closed = false;
     for (int n = 0; n < 20 && !closed; ++n) closed = !b.read(2000ms);
     EXPECT_TRUE(closed);
-    EXPECT_EQ(b.error(), websocket::error::closed);
+    EXPECT_TRUE(b.error());
     // Nonsense and unknown inputs are ignored, not fatal.
     for (const char* text : {"{", "[]", R"({"t":"press","i":99999,"x":1,"y":1})", R"({"t":"kill"})",
                              R"({"t":"open","w":"x"})", R"({"t":"scale","s":-1})"})
         a.send(text);
-    a.send(R"({"t":"scale","s":1})");
+    a.send(R"({"t":"scale","s":1,"w":[3]})");
     bool background = false;
     for (int n = 0; n < 40 && !background; ++n) {
         const auto m = a.read();

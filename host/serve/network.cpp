@@ -1,5 +1,6 @@
 #include "serve/network.h"
 
+#include <utility>  // before Asio 1.74, which uses std::exchange without it
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
