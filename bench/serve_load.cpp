@@ -12,7 +12,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <utility>  // before Asio 1.74, which uses std::exchange without it
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
@@ -29,6 +28,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>  // before Asio 1.74, which uses std::exchange without it
 #include <vector>
 
 #include "engine/element_kinds.h"
@@ -153,7 +153,8 @@ struct PageClient : std::enable_shared_from_this<PageClient> {
             std::memcpy(&last_frame, m.data() + 4, 4);
             for (auto it = acked.begin(); it != acked.end();) {
                 if (last_frame >= it->second) {
-                    latencies.push_back(std::chrono::duration<double, std::milli>(Steady::now() - pressed[it->first]).count());
+                    latencies.push_back(
+                        std::chrono::duration<double, std::milli>(Steady::now() - pressed[it->first]).count());
                     it = acked.erase(it);
                 } else {
                     ++it;
@@ -187,8 +188,20 @@ int main(int argc, char** argv) {
     if (server == 0) {
         dup2(pipe_fds[1], STDOUT_FILENO);
         close(pipe_fds[0]);
-        execl(GAUGEHOST_EXE, "gaugehost", "serve", kPanel.c_str(), "--state", kState.c_str(), "--flight", flight.c_str(),
-              "--listen", "127.0.0.1:0", "--stats", "--quit-after", std::to_string(seconds + 8).c_str(), nullptr);
+        execl(GAUGEHOST_EXE,
+              "gaugehost",
+              "serve",
+              kPanel.c_str(),
+              "--state",
+              kState.c_str(),
+              "--flight",
+              flight.c_str(),
+              "--listen",
+              "127.0.0.1:0",
+              "--stats",
+              "--quit-after",
+              std::to_string(seconds + 8).c_str(),
+              nullptr);
         _exit(127);
     }
     close(pipe_fds[1]);
@@ -238,7 +251,8 @@ int main(int argc, char** argv) {
         net::post(io, [presser, n, instance, x, y] {
             presser->pressed[n] = Steady::now();
             presser->ws.text(true);
-            presser->ws.write(net::buffer(nlohmann::json{{"t", "press"}, {"i", instance}, {"x", x}, {"y", y}, {"n", n}}.dump()));
+            presser->ws.write(
+                net::buffer(nlohmann::json{{"t", "press"}, {"i", instance}, {"x", x}, {"y", y}, {"n", n}}.dump()));
             presser->ws.write(net::buffer(std::string(R"({"t":"release"})")));
         });
     }

@@ -206,6 +206,7 @@ def main():
         token = query.split("=", 1)[1]
         port = int(base.rsplit(":", 1)[1])
 
+        global profiles
         profiles = tempfile.TemporaryDirectory()
         a = browser(os.path.join(profiles.name, "a"))
         drivers.append(a)
@@ -234,8 +235,6 @@ def main():
             within16 = sum(hist[:4]) / max(1, sum(hist))
             check(result.get("within", 0) >= 0.97 and within16 >= 0.99 and result.get("mean", 99) < 1.0,
                   "window %d matches render within a few levels (%s)" % (w, file))
-            if w == 0:
-                a.save_screenshot(os.path.join(WORK, "serve.png"))
 
         # A light switch, clicked with the mouse on the switch panel.
         open_page(a, url + "&w=3")
@@ -251,6 +250,8 @@ def main():
         rect = a.execute_script("return gaugeRect(%d, %d)" % (w, switch))
         check(diff["n"] > 0 and inside(diff["box"], rect),
               "the light switch changed in its box and nowhere else (%s in %s)" % (diff, rect))
+        played = wait_for("the switch's sound", lambda: a.execute_script("return window.gaugePage.played"), 10)
+        check(len(played) > 0, "the switch's click played on the page: %s" % played)
 
         # A browser that joins late sees the switch as it is now.
         b = browser(os.path.join(profiles.name, "b"))
@@ -313,6 +314,11 @@ def main():
         latencies = a.execute_script("return window.gaugePage.latencies")
         print("     press to picture on loopback: %s ms" % [round(x) for x in latencies])
 
+        # The README's picture: the main panel fitted to a small browser.
+        a.set_window_size(980, 720)
+        open_page(a, url + "&w=0")
+        a.save_screenshot(os.path.join(WORK, "serve.png"))
+
         # Refused: no token, a wrong one, files outside the served set,
         # another origin's socket, a message too large. The rest go on.
         check(http_status(base + "/") == 403, "a request without the token is refused")
@@ -355,6 +361,29 @@ def main():
     check(any(e.get("instance") == throttle for e in events) or
           len({json.dumps(line["instances"][throttle]["elements"]) for line in lines}) > 1,
           "the trace shows the throttle moving")
+
+    # By night the page tints what it draws as the host does.
+    night = subprocess.Popen([GAUGEHOST, "serve", PANEL, "--state", STATE, "--listen", "127.0.0.1:0", "--lighting", "night",
+                              "--quit-after", "60"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    drivers = []
+    try:
+        url = night.stdout.readline().split(" on ", 1)[1].strip()
+        subprocess.run([GAUGEHOST, "render", "--panel", PANEL, "--state", STATE, "--lighting", "night", "-o",
+                        pictures + "-night"], check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        c = browser(os.path.join(profiles.name, "c"))
+        drivers.append(c)
+        open_page(c, url + "&w=0&scale=1")
+        helpers(c)
+        c.execute_script("snap('page', 0)")
+        with open(os.path.join(pictures + "-night", "main_panel.png"), "rb") as f:
+            result = c.execute_script("return await compareWith('page', arguments[0])", base64.b64encode(f.read()).decode())
+        print("     main_panel.png by night against render: %s" % result)
+        check(result.get("within", 0) >= 0.97 and result.get("mean", 99) < 1.0, "by night too the page matches render")
+    finally:
+        for d in drivers:
+            d.quit()
+        night.terminate()
+        night.wait(timeout=20)
 
     # The recording replays to the same trace.
     replayed = os.path.join(WORK, "serve_replayed.jsonl")

@@ -3,10 +3,11 @@
 // panel's bitmaps over HTTP, the whole picture for a page that joins, a
 // press that changes a switch in the next frames, and refusals that leave
 // the other pages served.
+#include "serve/serve.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <utility>  // before Asio 1.74, which uses std::exchange without it
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -16,8 +17,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
-
-#include "serve/serve.h"
+#include <utility>  // before Asio 1.74, which uses std::exchange without it
 
 namespace {
 
@@ -209,8 +209,10 @@ TEST_F(Served, APageGetsThePictureAndItsPressActs) {
     for (int n = 0; n < 60 && !(changed && acked); ++n) {
         const auto m = a.read();
         ASSERT_TRUE(m);
-        if (a.binary()) changed = changed || records_of(*m, panel, instance) > 0;
-        else if (nlohmann::json::parse(*m)["type"] == "ack") acked = true;
+        if (a.binary())
+            changed = changed || records_of(*m, panel, instance) > 0;
+        else if (nlohmann::json::parse(*m)["type"] == "ack")
+            acked = true;
     }
     EXPECT_TRUE(changed);
     EXPECT_TRUE(acked);
@@ -224,8 +226,12 @@ TEST_F(Served, APageGetsThePictureAndItsPressActs) {
     EXPECT_TRUE(closed);
     EXPECT_TRUE(b.error());
     // Nonsense and unknown inputs are ignored, not fatal.
-    for (const char* text : {"{", "[]", R"({"t":"press","i":99999,"x":1,"y":1})", R"({"t":"kill"})",
-                             R"({"t":"open","w":"x"})", R"({"t":"scale","s":-1})"})
+    for (const char* text : {"{",
+                             "[]",
+                             R"({"t":"press","i":99999,"x":1,"y":1})",
+                             R"({"t":"kill"})",
+                             R"({"t":"open","w":"x"})",
+                             R"({"t":"scale","s":-1})"})
         a.send(text);
     a.send(R"({"t":"scale","s":1,"w":[3]})");
     bool background = false;

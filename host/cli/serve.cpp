@@ -1,4 +1,6 @@
 // `gaugehost serve`: the panel to browsers, live (serve/serve.h).
+#include "serve/serve.h"
+
 #include <CLI/CLI.hpp>
 #include <memory>
 #include <ostream>
@@ -6,7 +8,6 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "cli/commands.h"
-#include "serve/serve.h"
 
 namespace gaugehost {
 namespace {
@@ -31,7 +32,8 @@ void read_listen(const std::string& text, serve::ServeOptions& options) {
     }
     const auto number = parse_number(port);
     if (address.empty() || !number || *number < 0 || *number > 65535 || *number != double(long(*number)))
-        throw HostError("--listen " + text + ": expected ADDRESS:PORT (127.0.0.1:8018; 0.0.0.0:8018 for other machines)");
+        throw HostError("--listen " + text +
+                        ": expected ADDRESS:PORT (127.0.0.1:8018; 0.0.0.0:8018 for other machines)");
     options.address = address;
     options.port = uint16_t(*number);
 }
@@ -59,15 +61,14 @@ CommandRun add_serve(CLI::App& app) {
                                            "day, night or auto (night from 19:00 to 06:00 of the time of day); "
                                            "default day, or the flight's")
                                 ->type_name("MODE");
-    app.add_option("--trace",
-                   o.trace,
-                   "write one JSON line per frame as `play` does ('-': the standard output)")
+    app.add_option("--trace", o.trace, "write one JSON line per frame as `play` does ('-': the standard output)")
         ->type_name("FILE");
     command->record_opt =
         app.add_option("--record", o.record, "write the session, presses included, as a flight that `play` replays")
             ->type_name("FILE");
     app.add_flag("--strict", o.strict, "treat every warning about the panel as an error");
-    app.add_flag("--stats", o.stats, "print frame times, bytes sent to each page, input latency and CPU use at the end");
+    app.add_flag(
+        "--stats", o.stats, "print frame times, bytes sent to each page, input latency and CPU use at the end");
     command->quit_opt =
         app.add_option("--quit-after", command->quit_after, "stop after this many seconds (scripts and tests)")
             ->type_name("SECONDS");

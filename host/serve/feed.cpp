@@ -8,8 +8,8 @@
 #include <set>
 
 #include "base/error.h"
-#include "draw/png.h"
 #include "draw/element_drawing.h"
+#include "draw/png.h"
 #include "formats/json/probe_json.h"
 
 namespace gaugehost::serve {
@@ -94,8 +94,8 @@ json element_json(const Element* element) {
         e["box"] = json::array({s.box_width, s.box_height});
     } else if (element->kind == kKindSprite) {
         const auto& s = *reinterpret_cast<const Sprite*>(element);
-        e["texture_scale"] = json::array({s.texture_scale_x > 0 ? s.texture_scale_x : 1.0,
-                                          s.texture_scale_y > 0 ? s.texture_scale_y : 1.0});
+        e["texture_scale"] = json::array(
+            {s.texture_scale_x > 0 ? s.texture_scale_x : 1.0, s.texture_scale_y > 0 ? s.texture_scale_y : 1.0});
     }
     return e;
 }
@@ -187,9 +187,10 @@ PanelFeed::PanelFeed(Session& session) : session_(session) {
 MessagePtr PanelFeed::state() const {
     json windows = json::array();
     for (bool open : open_) windows.push_back(open);
-    return text_message(dump_json(json{{"type", "state"},
-                                       {"windows", windows},
-                                       {"lighting", {{"night", lighting_.night}, {"panel_lights", lighting_.panel_lights}}}}));
+    return text_message(
+        dump_json(json{{"type", "state"},
+                       {"windows", windows},
+                       {"lighting", {{"night", lighting_.night}, {"panel_lights", lighting_.panel_lights}}}}));
 }
 
 std::string PanelFeed::record(const Tracked& t) const {

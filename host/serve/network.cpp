@@ -1,19 +1,19 @@
 #include "serve/network.h"
 
-#include <utility>  // before Asio 1.74, which uses std::exchange without it
+#include <atomic>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 #include <cmath>
+#include <condition_variable>
 #include <deque>
 #include <map>
-#include <condition_variable>
 #include <mutex>
-#include <set>
-#include <atomic>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <thread>
+#include <utility>  // before Asio 1.74, which uses std::exchange without it
 
 #include "base/error.h"
 
@@ -160,7 +160,12 @@ public:
         : ws_(std::move(socket)), shared_(std::move(shared)) {}
 
     void run(http::request<http::empty_body> request) {
-        ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+        // A page that only watches sends nothing: pings keep its socket, and
+        // one that has gone without a word is found within the minute.
+        websocket::stream_base::timeout timeout = websocket::stream_base::timeout::suggested(beast::role_type::server);
+        timeout.idle_timeout = std::chrono::seconds(60);
+        timeout.keep_alive_pings = true;
+        ws_.set_option(timeout);
         ws_.read_message_max(shared_->limits.message_bytes);
         ws_.set_option(websocket::stream_base::decorator(
             [](websocket::response_type& response) { response.set(http::field::server, "gaugehost"); }));
@@ -169,14 +174,15 @@ public:
 
     void send(const MessagePtr& message, bool to_all) {
         if (closed_) return;
-        if (queued_ + message->bytes.size() > shared_->limits.queued_bytes) {
+        const bool stuck = !queue_.empty() && Clock::now() - queue_.front().since > shared_->limits.queued_time;
+        if (stuck || queued_ + message->bytes.size() > shared_->limits.queued_bytes) {
             // Falling behind: dropped, not buffered for without end.
             shared_->count([](NetworkStats& s) { ++s.dropped_pages; });
             drop();
             return;
         }
         queued_ += message->bytes.size();
-        queue_.push_back({message, to_all});
+        queue_.push_back({message, to_all, Clock::now()});
         if (!writing_) write_next();
     }
 
@@ -219,9 +225,9 @@ private:
         in_.consume(in_.size());
         // A bucket of messages refilled at the sustained rate.
         const auto now = Clock::now();
-        tokens_ = std::min(shared_->limits.message_burst,
-                           tokens_ + std::chrono::duration<double>(now - refilled_).count() *
-                                         shared_->limits.messages_per_second);
+        tokens_ = std::min(
+            shared_->limits.message_burst,
+            tokens_ + std::chrono::duration<double>(now - refilled_).count() * shared_->limits.messages_per_second);
         refilled_ = now;
         if (tokens_ < 1) {
             if (++dropped_ > shared_->limits.dropped_messages) {
@@ -270,6 +276,7 @@ private:
     struct Queued {
         MessagePtr message;
         bool to_all;
+        Clock::time_point since;
     };
     websocket::stream<beast::tcp_stream> ws_;
     std::shared_ptr<Network::Shared> shared_;
@@ -301,8 +308,9 @@ public:
         parser_->header_limit(8192);
         parser_->body_limit(0);
         stream_.expires_after(shared_->limits.request_timeout);
-        http::async_read(
-            stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec, size_t) { self->on_read(ec); });
+        http::async_read(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code ec, size_t) {
+            self->on_read(ec);
+        });
     }
 
 private:

@@ -33,23 +33,24 @@ struct ClientInput {
         Open,     // a panel window opened, as the simulator's menu does
         Close,
     } kind = Join;
-    size_t instance = 0;  // Press, Drag
-    int x = 0, y = 0;     // Press, Drag: pixels of the gauge's root bitmap
-    double scale = 1;     // Scale
+    size_t instance = 0;          // Press, Drag
+    int x = 0, y = 0;             // Press, Drag: pixels of the gauge's root bitmap
+    double scale = 1;             // Scale
     std::vector<size_t> windows;  // Scale: the windows it shows, by index in the panel
-    size_t window = 0;    // Open, Close: the window's index in the panel
-    uint32_t number = 0;  // the page's own number for a press, echoed once it shows
+    size_t window = 0;            // Open, Close: the window's index in the panel
+    uint32_t number = 0;          // the page's own number for a press, echoed once it shows
     std::chrono::steady_clock::time_point received;
 };
 
 struct NetworkLimits {
-    size_t message_bytes = 1024;       // the largest message a page may send
-    double messages_per_second = 120;  // a page's messages, sustained...
-    double message_burst = 240;        // ...and at once; more are dropped,
-    size_t dropped_messages = 2000;    // and a page that keeps on is closed
-    size_t queued_bytes = 16u << 20;   // how far a page may fall behind before it is dropped
-    size_t pages = 64;                 // pages connected at once
-    size_t connections = 256;          // HTTP connections at once
+    size_t message_bytes = 1024;           // the largest message a page may send
+    double messages_per_second = 120;      // a page's messages, sustained...
+    double message_burst = 240;            // ...and at once; more are dropped,
+    size_t dropped_messages = 2000;        // and a page that keeps on is closed
+    size_t queued_bytes = 16u << 20;       // how far a page may fall behind before it is dropped,
+    std::chrono::seconds queued_time{30};  // in bytes or in time
+    size_t pages = 64;                     // pages connected at once
+    size_t connections = 256;              // HTTP connections at once
     std::chrono::seconds request_timeout{30};
 };
 

@@ -88,7 +88,7 @@ struct Held {
 };
 
 struct Page {
-    std::optional<int> key;      // the scale it draws at
+    std::optional<int> key;        // the scale it draws at
     PanelFeed::WindowSet windows;  // the windows it shows
 };
 
@@ -167,8 +167,12 @@ int serve_panel(ServeOptions& options, std::ostream& out, std::ostream& err) {
     }
 
     std::vector<size_t> traced;
-    for (const PanelLayout::Window& w : layout.windows)
-        for (size_t i = 0; i < w.gauges.size(); ++i) traced.push_back(w.first_instance + i);
+    std::vector<int> window_of(host.instance_count(), -1);
+    for (size_t w = 0; w < layout.windows.size(); ++w)
+        for (size_t i = 0; i < layout.windows[w].gauges.size(); ++i) {
+            traced.push_back(layout.windows[w].first_instance + i);
+            window_of.at(layout.windows[w].first_instance + i) = int(w);
+        }
 
     std::ofstream trace_file;
     std::ostream* trace = nullptr;
@@ -208,8 +212,8 @@ int serve_panel(ServeOptions& options, std::ostream& out, std::ostream& err) {
         out << "gaugehost serve: " << options.panel << " on http://" << options.address << ":" << port << query
             << std::endl;
     } else {
-        out << "gaugehost serve: " << options.panel << " on port " << port << ", for every machine that can reach it:"
-            << std::endl;
+        out << "gaugehost serve: " << options.panel << " on port " << port
+            << ", for every machine that can reach it:" << std::endl;
         std::vector<std::string> hosts = interface_addresses();
         if (options.address != "0.0.0.0") hosts = {options.address};
         for (const std::string& h : hosts) out << "  http://" << h << ":" << port << query << std::endl;
@@ -228,8 +232,7 @@ int serve_panel(ServeOptions& options, std::ostream& out, std::ostream& err) {
     const double cpu_started = process_seconds();
     auto anchor = started;
     auto last_start = started;
-    const auto half_period =
-        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(0.5 / rate));
+    const auto half_period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(0.5 / rate));
     size_t anchor_frame = 0;
     session.drain();
 
@@ -305,15 +308,17 @@ int serve_panel(ServeOptions& options, std::ostream& out, std::ostream& err) {
                 ++stats.inputs;
             };
             switch (in.kind) {
-                case ClientInput::Join: pages[in.client]; joined.push_back(in.client); break;
+                case ClientInput::Join:
+                    pages[in.client];
+                    joined.push_back(in.client);
+                    break;
                 case ClientInput::Leave:
                     release(in.client);
                     if (auto it = pages.find(in.client); it != pages.end()) {
                         const auto key = it->second.key;
                         pages.erase(it);
-                        if (key && std::none_of(pages.begin(), pages.end(), [&](const auto& p) {
-                                return p.second.key == key;
-                            }))
+                        if (key && std::none_of(
+                                       pages.begin(), pages.end(), [&](const auto& p) { return p.second.key == key; }))
                             feed.forget(*key);
                     }
                     break;
@@ -355,8 +360,9 @@ int serve_panel(ServeOptions& options, std::ostream& out, std::ostream& err) {
                 case ClientInput::Drag: {
                     if (in.instance >= host.instance_count()) break;
                     // Only the last of a page's moves in a frame counts.
-                    const auto next = std::find_if(
-                        inputs.begin() + long(n) + 1, inputs.end(), [&](const auto& o) { return o.client == in.client; });
+                    const auto next = std::find_if(inputs.begin() + long(n) + 1, inputs.end(), [&](const auto& o) {
+                        return o.client == in.client;
+                    });
                     const bool superseded = next != inputs.end() && next->kind == ClientInput::Drag;
                     if (superseded) break;
                     Action a;
@@ -442,14 +448,18 @@ int serve_panel(ServeOptions& options, std::ostream& out, std::ostream& err) {
         std::vector<MessagePtr> to_all;
         if (changes.elements) to_all.push_back(changes.elements);
         if (changes.state) to_all.push_back(feed.state());
+        // Sounds, with the window of the gauge that played each: a page
+        // plays those of the windows it shows.
         nlohmann::json sounds = nlohmann::json::array();
         for (const PlayedSound& sound : activity.sounds) {
             if (!sound.instance || !sound.wave) continue;
             const LoadedModule* module = host.placed(*sound.instance).module;
             for (size_t m = 0; m < host.modules().size(); ++m)
-                if (host.modules()[m].get() == module) sounds.push_back(nlohmann::json::array({m, *sound.wave}));
+                if (host.modules()[m].get() == module)
+                    sounds.push_back(nlohmann::json::array({m, *sound.wave, window_of[*sound.instance]}));
         }
-        if (!sounds.empty()) to_all.push_back(text_message(nlohmann::json{{"type", "sound"}, {"sounds", sounds}}.dump()));
+        if (!sounds.empty())
+            to_all.push_back(text_message(nlohmann::json{{"type", "sound"}, {"sounds", sounds}}.dump()));
         network.broadcast(std::move(to_all));
 
         for (uint64_t client : joined)
@@ -491,16 +501,20 @@ int serve_panel(ServeOptions& options, std::ostream& out, std::ostream& err) {
     if (options.stats) {
         const NetworkStats net = network.stats();
         char line[256];
+        std::snprintf(
+            line,
+            sizeof line,
+            "serve: %zu frames in %.1f s (%.1f a second); session work a frame: mean %.2f ms, worst %.2f ms\n",
+            stats.frames,
+            wall,
+            wall > 0 ? double(stats.frames) / wall : 0.0,
+            stats.frames ? stats.work / double(stats.frames) * 1e3 : 0.0,
+            stats.worst * 1e3);
+        err << line;
         std::snprintf(line,
                       sizeof line,
-                      "serve: %zu frames in %.1f s (%.1f a second); session work a frame: mean %.2f ms, worst %.2f ms\n",
-                      stats.frames,
-                      wall,
-                      wall > 0 ? double(stats.frames) / wall : 0.0,
-                      stats.frames ? stats.work / double(stats.frames) * 1e3 : 0.0,
-                      stats.worst * 1e3);
-        err << line;
-        std::snprintf(line, sizeof line, "serve: CPU %.1f %% of one core (session and network)\n", wall > 0 ? cpu / wall * 100 : 0.0);
+                      "serve: CPU %.1f %% of one core (session and network)\n",
+                      wall > 0 ? cpu / wall * 100 : 0.0);
         err << line;
         std::snprintf(line,
                       sizeof line,

@@ -44,6 +44,7 @@
     ackedFrames: [],     // [number, frame, time pressed]
     connected: false,
     scaleKey: 0,
+    played: [],          // sounds played, "module/id"
   };
   window.gaugePage = page;
 
@@ -259,7 +260,7 @@
       link.textContent = w.title;
       const state = document.createElement('span');
       state.className = 'state';
-      state.textContent = `${page.open[i] ? 'open' : 'closed'} · ${w.width} × ${w.height} · ${w.gauges.length} gauges`;
+      state.textContent = `${page.open[i] ? 'open' : 'closed'} · ${w.width} × ${w.height} · ${w.gauges.length} gauge${w.gauges.length === 1 ? '' : 's'}`;
       card.append(link, state);
       if (w.ident !== null) {
         const button = document.createElement('button');
@@ -541,6 +542,7 @@
       source.buffer = buffer;
       source.connect(audio.destination);
       source.start();
+      page.played.push(m + '/' + id);
     });
   }
   document.addEventListener('keydown', unlockSound);
@@ -608,7 +610,9 @@
         invalidate();
         break;
       case 'sound':
-        for (const [mod, id] of m.sounds) play(mod, id);
+        // Those of the windows the page shows: a cockpit of several screens
+        // hears each click once, where it was made.
+        for (const [mod, id, w] of m.sounds) if (shown.some((s) => s.window === w)) play(mod, id);
         break;
       case 'ack': {
         const pressed = page.pendingPresses.get(m.n);
