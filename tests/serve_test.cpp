@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
@@ -18,6 +19,8 @@
 #include <sstream>
 #include <thread>
 #include <utility>  // before Asio 1.74, which uses std::exchange without it
+
+#include "cli_support.h"
 
 namespace {
 
@@ -241,6 +244,32 @@ TEST_F(Served, APageGetsThePictureAndItsPressActs) {
         background = a.binary() && (*m)[0] == 3;
     }
     EXPECT_TRUE(background);
+}
+
+TEST(Serve, BadArgumentsAreOneLineAndStatusTwo) {
+    const std::string panel = SOURCE_DIR "/examples/panel.cfg";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"serve", SOURCE_DIR "/examples/none.cfg"}, "none.cfg: cannot open"},
+        {{"serve", panel, "--listen", "127.0.0.1:99999"}, "--listen 127.0.0.1:99999: expected ADDRESS:PORT"},
+        {{"serve", panel, "--listen", "somewhere:80"}, "--listen somewhere:80: not an IP address"},
+        {{"serve", panel, "--listen", "192.0.2.1:8018"}, "--listen 192.0.2.1:8018: cannot listen"},
+        {{"serve", panel, "--token", "short"}, "--token: expected 16 to 128 letters and digits"},
+        {{"serve", panel, "--token", "0123456789abcdef/../x"}, "--token: expected 16 to 128 letters and digits"},
+        {{"serve", panel, "--lighting", "dusk"}, "--lighting dusk: expected day, night or auto"},
+        {{"serve", panel, "--quit-after", "0"}, "--quit-after 0: expected a time above 0"},
+        {{"serve", panel, "--flight", SOURCE_DIR "/examples/none.yaml"}, "none.yaml: cannot open"},
+        {{"serve", panel, "--state", ""}, "--state '': expected a state file"},
+    };
+    for (const Case& c : cases) {
+        const auto result = test_support::run_gaugehost(c.arguments);
+        EXPECT_EQ(result.status, 2) << c.message;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    }
 }
 
 }  // namespace

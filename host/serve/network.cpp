@@ -422,7 +422,9 @@ Network::Network(const Assets& assets, const std::string& address, uint16_t port
     : shared_(std::make_shared<Shared>(assets, std::move(token), limits)) {
     beast::error_code ec;
     const net::ip::address ip = net::ip::make_address(address == "localhost" ? "127.0.0.1" : address, ec);
-    if (ec) throw HostError("--listen " + address + ": not an IP address (" + ec.message() + ")");
+    if (ec)
+        throw HostError("--listen " + address + ":" + std::to_string(port) + ": not an IP address (" + ec.message() +
+                        ")");
     shared_->loopback = ip.is_loopback();
     const tcp::endpoint endpoint(ip, port);
     tcp::acceptor& acceptor = shared_->acceptor;

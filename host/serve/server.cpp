@@ -117,8 +117,11 @@ int serve_panel(ServeOptions& options, std::ostream& out, std::ostream& err) {
     if (options.token.empty()) options.token = new_token();
     if (!token_ok(options.token))
         throw HostError("--token: expected 16 to 128 letters and digits (it is part of every URL)");
-    if (options.quit_after && !(*options.quit_after > 0))
-        throw HostError("--quit-after " + std::to_string(*options.quit_after) + ": expected a time above 0");
+    if (options.quit_after && !(*options.quit_after > 0)) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", *options.quit_after);
+        throw HostError("--quit-after " + std::string(text) + ": expected a time above 0");
+    }
 
     const Diagnostics diagnostics(err, options.strict);
     std::optional<Flight> flight;
