@@ -47,6 +47,9 @@ protected:
             o.quit_after = 60;
             o.stop = &stop_;
             o.on_listening = [this](uint16_t port) { port_ = port; };
+            // A page may fall behind by a little only, here.
+            o.limits.queued_bytes = 256 << 10;
+            o.limits.queued_time = std::chrono::seconds(2);
             std::ostringstream out, err;
             try {
                 status_ = gaugehost::serve::serve_panel(o, out, err);
@@ -244,6 +247,27 @@ TEST_F(Served, APageGetsThePictureAndItsPressActs) {
         background = a.binary() && (*m)[0] == 3;
     }
     EXPECT_TRUE(background);
+}
+
+TEST_F(Served, APageThatFallsBehindIsDroppedAndTheOthersGoOn) {
+    Page slow(port_), a(port_);
+    ASSERT_TRUE(slow.read());
+    // Every window's pictures at twice the size, and never a read more.
+    slow.send(R"({"t":"scale","s":2,"w":[0,1,2,3,4,5,6,7]})");
+    ASSERT_TRUE(a.read());
+    // The slow page's socket is closed under it: what the kernel held
+    // arrives, then the end.
+    std::this_thread::sleep_for(3000ms);
+    bool closed = false;
+    for (int n = 0; n < 2000 && !closed; ++n) closed = !slow.read(1000ms);
+    EXPECT_TRUE(closed);
+    int frames = 0;
+    for (int n = 0; n < 100 && frames < 5; ++n) {
+        const auto m = a.read();
+        ASSERT_TRUE(m);
+        frames += a.binary() && (*m)[0] == 1;
+    }
+    EXPECT_EQ(frames, 5);
 }
 
 TEST(Serve, BadArgumentsAreOneLineAndStatusTwo) {

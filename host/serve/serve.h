@@ -17,6 +17,7 @@
 
 #include "draw/lighting.h"
 #include "engine/host.h"
+#include "serve/network.h"
 
 namespace gaugehost {
 
@@ -54,6 +55,8 @@ struct ServeOptions {
     // listens, and stopped when the flag is set.
     std::function<void(uint16_t port)> on_listening;
     const std::atomic<bool>* stop = nullptr;
+    // What a page may send and fall behind by (network.h).
+    NetworkLimits limits;
 };
 
 // The panel rate, frames a second.

@@ -207,7 +207,7 @@ int serve_panel(ServeOptions& options, std::ostream& out, std::ostream& err) {
 
     PanelFeed feed(session);
     const Assets assets = Assets::collect(host, diagnostics, options.token);
-    Network network(assets, options.address, options.port, options.token, NetworkLimits{});
+    Network network(assets, options.address, options.port, options.token, options.limits);
     network.start();
     const std::string query = "/?token=" + options.token;
     const std::string port = std::to_string(network.port());
