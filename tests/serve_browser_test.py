@@ -154,6 +154,13 @@ def mouse_click(driver, w, instance, x, y):
         time.sleep(0.08)
 
 
+def mouse_hold(driver, w, instance, x, y, seconds):
+    cx, cy = driver.execute_script("return gaugeClient(arguments[0], arguments[1], arguments[2], arguments[3])", w, instance, x, y)
+    driver.execute_cdp_cmd("Input.dispatchMouseEvent", {"type": "mousePressed", "x": cx, "y": cy, "button": "left", "clickCount": 1})
+    time.sleep(seconds)
+    driver.execute_cdp_cmd("Input.dispatchMouseEvent", {"type": "mouseReleased", "x": cx, "y": cy, "button": "left", "clickCount": 1})
+
+
 def touch_drag(driver, w, instance, start, end, steps=8):
     points = []
     for i in range(steps + 1):
@@ -297,6 +304,12 @@ def main():
         diff = a.execute_script("return diffBox('before', 'after', 8)")
         rect = a.execute_script("return gaugeRect(%d, %d)" % (w2, com))
         check(diff["n"] > 0 and inside(diff["box"], rect), "the COM knob changed the head and nothing else (%s in %s)" % (diff, rect))
+        # Held, the fraction knob repeats each panel frame until released.
+        fraction = knobs[3]["box"]
+        held_from = frame_of(a)
+        mouse_hold(a, w2, com, fraction[0] + fraction[2] // 2, fraction[1] + fraction[3] // 2, 0.6)
+        held_to = frame_of(a)
+        settle(a)
 
         # A throttle dragged by touch, in the controls window fitted to
         # the browser (its scale none in particular).
@@ -358,6 +371,10 @@ def main():
     events = [e for line in lines for e in line["events"]]
     check(any(e.get("instance") == switch for e in events), "the trace shows the light switch's event")
     check(any(e.get("instance") == com for e in events), "the trace shows the COM knob's event")
+    held = [line["frame"] for line in lines if held_from <= line["frame"] <= held_to + 2
+            for e in line["events"] if e.get("instance") == com]
+    check(len(held) >= 5 and len(set(held)) == len(held),
+          "a knob held repeats once a frame while held (events in frames %s)" % held)
     check(any(e.get("instance") == throttle for e in events) or
           len({json.dumps(line["instances"][throttle]["elements"]) for line in lines}) > 1,
           "the trace shows the throttle moving")

@@ -479,7 +479,9 @@
       canvas.setPointerCapture(ev.pointerId);
       active = {pointerId: ev.pointerId, g: hit.g};
       const n = ++pressNumber;
-      page.pendingPresses.set(n, performance.now());
+      // From when the browser took the touch or click, not when it handed
+      // it over.
+      page.pendingPresses.set(n, Math.min(ev.timeStamp, performance.now()));
       send({t: 'press', i: hit.g.instance, x: hit.x, y: hit.y, n});
     });
     canvas.addEventListener('pointermove', (ev) => {
@@ -698,6 +700,9 @@
 
   // ---- The bar
 
+  // A browser without full screen for pages (a phone's) shows no button.
+  if (!document.documentElement.requestFullscreen && !document.documentElement.webkitRequestFullscreen)
+    $('fullscreen').hidden = true;
   $('fullscreen').onclick = () => {
     const root = document.documentElement;
     const enter = root.requestFullscreen || root.webkitRequestFullscreen;
