@@ -15,6 +15,7 @@ const CommandRow* const kCommands[] = {
     &probe_command,
     &render_command,
     &play_command,
+    &serve_command,
     &validate_command,
     nullptr,
 };

@@ -28,6 +28,7 @@ extern const CommandRow list_command;
 extern const CommandRow probe_command;
 extern const CommandRow render_command;
 extern const CommandRow play_command;
+extern const CommandRow serve_command;
 extern const CommandRow validate_command;
 
 // The `gaugehost` command and its subcommands. Returns the exit status (2

@@ -100,18 +100,34 @@ bool encode_png(cairo_surface_t* surface, int compression, PngOut& out, uint8_t*
     return !out.failed;
 }
 
-}  // namespace
-
-std::vector<uint8_t> png_bytes(cairo_surface_t* surface, const std::string& path, int compression) {
+// The PNG of a surface in memory; false with the reason.
+bool encode_surface(cairo_surface_t* surface, int compression, std::vector<uint8_t>& bytes, std::string& error) {
     cairo_surface_flush(surface);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
-        cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32)
-        throw HostError(path + ": cannot write the picture (not a 32-bit picture)");
-    std::vector<uint8_t> bytes;
+        cairo_image_surface_get_format(surface) != CAIRO_FORMAT_ARGB32) {
+        error = "not a 32-bit picture";
+        return false;
+    }
     std::vector<uint8_t> row(size_t(cairo_image_surface_get_width(surface)) * 4);
     PngOut out{&bytes};
-    std::string error = "out of memory";
-    if (!encode_png(surface, std::clamp(compression, 0, 9), out, row.data(), error))
+    error = "out of memory";
+    return encode_png(surface, std::clamp(compression, 0, 9), out, row.data(), error);
+}
+
+}  // namespace
+
+std::vector<uint8_t> encode_png(cairo_surface_t* surface, int compression) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!encode_surface(surface, compression, bytes, error))
+        throw HostError("cannot encode the picture (" + error + ")");
+    return bytes;
+}
+
+std::vector<uint8_t> png_bytes(cairo_surface_t* surface, const std::string& path, int compression) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!encode_surface(surface, compression, bytes, error))
         throw HostError(path + ": cannot write the picture (" + error + ")");
     return bytes;
 }

@@ -17,5 +17,7 @@ void write_png(cairo_surface_t* surface, const std::string& path, int compressio
 // names it in errors.
 std::vector<uint8_t> png_bytes(cairo_surface_t* surface, const std::string& path,
                                int compression = kFastPngCompression);
+// The same PNG in memory (a picture sent over a network); throws HostError.
+std::vector<uint8_t> encode_png(cairo_surface_t* surface, int compression = kFastPngCompression);
 
 }  // namespace gaugehost
