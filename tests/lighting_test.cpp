@@ -131,7 +131,8 @@ TEST(Lighting, RenderTakesTheModeAndThePanelsTints) {
                                         "gauge00=Tervalin!Airspeed, 0, 0\n";
     // The face's pixel beside the hub, and the panel's corner.
     auto picture = [&](std::vector<std::string> extra) {
-        std::vector<std::string> args{"render", "--panel", (dir / "panel.cfg").string(), "-o", (dir / "p.png").string()};
+        std::vector<std::string> args{
+            "render", "--panel", (dir / "panel.cfg").string(), "-o", (dir / "p.png").string()};
         args.insert(args.end(), extra.begin(), extra.end());
         const auto result = test_support::run_gaugehost(args);
         EXPECT_EQ(result.status, 0) << result.err;
@@ -160,8 +161,8 @@ TEST(Lighting, RenderTakesTheModeAndThePanelsTints) {
     EXPECT_EQ(lights_on.first & 0xFF00FF, 0u) << std::hex << lights_on.first;
     EXPECT_NE(lights_on.first, night.first);
 
-    const auto bad = test_support::run_gaugehost({"render", "--panel", (dir / "panel.cfg").string(), "--lighting",
-                                                  "dusk", "-o", (dir / "p.png").string()});
+    const auto bad = test_support::run_gaugehost(
+        {"render", "--panel", (dir / "panel.cfg").string(), "--lighting", "dusk", "-o", (dir / "p.png").string()});
     EXPECT_EQ(bad.status, 2);
     EXPECT_EQ(bad.err, "gaugehost: --lighting dusk: expected day, night or auto\n");
     fs::remove_all(dir);
