@@ -15,6 +15,7 @@ const CommandRow* const kCommands[] = {
     &render_command,
     &play_command,
     &validate_command,
+    &view_command,
     nullptr,
 };
 
