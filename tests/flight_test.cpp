@@ -159,6 +159,12 @@ TEST(FlightFile, ErrorsNameTheFileLineAndField) {
          "steps[0].clock.time_of_day: expected HH:MM[:SS]"},
         {"gauges: [Airspeed]\nsteps:\n  - at: 1\n    sound_fault: loud\n",
          "f.yaml:4: steps[0].sound_fault: 'loud' is not a sound operation"},
+        {"gauges: [Airspeed]\nsteps:\n  - at: 1\n    event: {value: 3}\n",
+         "f.yaml:4: steps[0].event.id: which key event?"},
+        {"gauges: [Airspeed]\nsteps:\n  - at: 1\n    event: {id: 0}\n",
+         "steps[0].event.id: expected a whole number from 1"},
+        {"gauges: [Airspeed]\nsteps:\n  - at: 1\n    over: 1\n    repeat: {gauge: Airspeed, x: 1, y: 1}\n",
+         "steps[0].over: only ramp, hold, drag and expect last"},
         {"gauges: [Airspeed]\nsteps:\n  - at: 1\n    expect: {variable: 61}\n",
          "steps[0].expect: expected one of equals, above, below, between, takes"},
         {"gauges: [Airspeed]\nsteps:\n  - at: 1\n    expect: {gauge: Airspeed, element: 2, field: colour, equals: 1}\n",
@@ -284,6 +290,50 @@ TEST(FlightPlayer, RampsHoldsDragsAndWindows) {
     EXPECT_TRUE(p.host.window_toggles().empty()) << "the user's menu, not a gauge";
 }
 
+// A window's inputs start after the flight's steps due on their frame,
+// are recorded with it, and go on past the flight in an open-ended player.
+TEST(FlightPlayer, ActionsFromOutsideStartAfterTheStepsDueAndAreRecorded) {
+    Played p(
+        "gauges: [Breguet_Timer]\nrate: 10\nduration: 0.3\n"
+        "steps:\n"
+        "  - {at: 0.1, click: {gauge: Breguet_Timer, x: 130, y: 280}}\n");
+    p.host.variables().set(557, 36000);
+    gaugehost::FlightPlayer player(p.host, p.flight, true);
+    gaugehost::Recording recording;
+    player.record_to(&recording);
+    ASSERT_EQ(player.frame_count(), 4u);
+    gaugehost::Action gear;
+    gear.kind = gaugehost::Action::Event;
+    gear.event = 66080;
+    player.play(0);
+    player.play(1, std::vector{gear});
+    {
+        // Lasting: the player keeps its own copy.
+        gaugehost::Action hold;
+        hold.kind = gaugehost::Action::Hold;
+        hold.over = 0.2;
+        hold.gauge.instance = 0;
+        hold.x = 150;
+        hold.y = 340;
+        player.play(2, std::vector{hold});
+    }
+    for (size_t i = 3; i < 7; ++i) player.play(i);
+    EXPECT_EQ(p.host.variables().number(331), 1) << "gear down";
+    ASSERT_EQ(recording.steps.size(), 3u);
+    EXPECT_EQ(recording.steps[0].step.kind, gaugehost::Action::Click);
+    EXPECT_EQ(recording.steps[1].step.kind, gaugehost::Action::Event);
+    EXPECT_EQ(recording.steps[1].frame, 1u);
+    EXPECT_EQ(recording.steps[2].frame, 2u);
+    EXPECT_EQ(recording.frames, 7u);
+    // The knob's press and its repeats on frames 3 and 4 (0.3 and 0.4 s).
+    size_t minute_events = 0;
+    for (const auto& e : p.host.events()) minute_events += e.id == 66045;
+    EXPECT_EQ(minute_events, 3u);
+    gaugehost::FlightPlayer closed(p.host, p.flight);
+    for (size_t i = 0; i < 4; ++i) closed.play(i);
+    EXPECT_THROW(closed.play(4), gaugehost::HostError);
+}
+
 TEST(FlightPlayer, ChecksHoldOverTheirIntervalAndNameTheirLine) {
     Played p(
         "gauges: [Airspeed]\nrate: 10\nduration: 2\n"
@@ -405,7 +455,9 @@ TEST(Recording, ReplayingARecordedFlightGivesTheSameTrace) {
                  "  - {at: 2, fail: 21}\n"
                  "  - {at: 2.2, clock: {time_of_day: \"10:30\"}}\n"
                  "  - {at: 2.5, advance: 60}\n"
-                 "  - {at: 2.8, clear: 21}\n");
+                 "  - {at: 2.8, clear: 21}\n"
+                 "  - {at: 2.85, event: {id: 66080}}\n"
+                 "  - {at: 2.9, repeat: {gauge: Breguet_Timer, x: 150, y: 340}}\n");
     const auto first = run_gaugehost(
         {"play", flight, "--no-pictures", "--trace", dir / "first.jsonl", "--record", dir / "recorded.yaml"});
     ASSERT_EQ(first.status, 0) << first.err;
@@ -495,5 +547,7 @@ TEST(FlightFile, TheReadmeExampleReads) {
     const gaugehost::Flight flight = parse(text.substr(start + 8, end - start - 8));
     std::set<gaugehost::Action::Kind> kinds;
     for (const auto& step : flight.steps) kinds.insert(step.kind);
-    EXPECT_EQ(kinds.size(), 15u) << "one step of each kind";
+    size_t named = 0;
+    for (const auto& kind : gaugehost::action_kinds()) named += kind.name != nullptr;
+    EXPECT_EQ(kinds.size(), named) << "one step of each kind";
 }

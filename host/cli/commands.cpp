@@ -17,6 +17,7 @@ const CommandRow* const kCommands[] = {
     &play_command,
     &serve_command,
     &validate_command,
+    &view_command,
     nullptr,
 };
 

@@ -30,6 +30,7 @@ extern const CommandRow render_command;
 extern const CommandRow play_command;
 extern const CommandRow serve_command;
 extern const CommandRow validate_command;
+extern const CommandRow view_command;
 
 // The `gaugehost` command and its subcommands. Returns the exit status (2
 // for bad arguments).

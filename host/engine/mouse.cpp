@@ -22,9 +22,12 @@ bool area_takes(const MouseArea& area, ClickKind kind) {
     }
 }
 
-std::vector<PlacedArea> place_areas(MouseArea* list, std::optional<BitmapSize> gauge_size) {
-    std::vector<PlacedArea> placed;
-    if (!list) return placed;
+namespace {
+
+// Walks the list, each parent and child with its absolute box.
+template <class F>
+void walk_areas(MouseArea* list, std::optional<BitmapSize> gauge_size, F&& each) {
+    if (!list) return;
     const Box whole =
         gauge_size ? Box{0, 0, gauge_size->width, gauge_size->height} : Box{0, 0, INT64_MAX / 4, INT64_MAX / 4};
     std::vector<Box> parents;
@@ -36,17 +39,39 @@ std::vector<PlacedArea> place_areas(MouseArea* list, std::optional<BitmapSize> g
         switch (area.kind) {
             case kMouseParent:
                 parents.push_back(whole_gauge ? whole : Box{ox + area.x, oy + area.y, area.width, area.height});
+                each(PlacedArea{&area, i, parents.back()});
                 break;
             case kMouseEndParent:
                 if (!parents.empty()) parents.pop_back();
                 break;
-            case kMouseChild:
-                placed.push_back({&area, i, Box{ox + area.x, oy + area.y, area.width, area.height}});
-                break;
+            case kMouseChild: each(PlacedArea{&area, i, Box{ox + area.x, oy + area.y, area.width, area.height}}); break;
             default: break;
         }
     }
+}
+
+}  // namespace
+
+std::vector<PlacedArea> place_areas(MouseArea* list, std::optional<BitmapSize> gauge_size) {
+    std::vector<PlacedArea> placed;
+    walk_areas(list, gauge_size, [&](const PlacedArea& a) {
+        if (a.area->kind == kMouseChild) placed.push_back(a);
+    });
     return placed;
+}
+
+std::vector<PlacedArea> place_all_areas(MouseArea* list, std::optional<BitmapSize> gauge_size) {
+    std::vector<PlacedArea> placed;
+    walk_areas(list, gauge_size, [&](const PlacedArea& a) { placed.push_back(a); });
+    return placed;
+}
+
+std::vector<PlacedArea> areas_at(MouseArea* list, std::optional<BitmapSize> gauge_size, int64_t x, int64_t y) {
+    std::vector<PlacedArea> under;
+    walk_areas(list, gauge_size, [&](const PlacedArea& a) {
+        if (a.box.contains(x, y)) under.push_back(a);
+    });
+    return under;
 }
 
 std::optional<PlacedArea> hit_test(MouseArea* list, std::optional<BitmapSize> gauge_size, int x, int y,

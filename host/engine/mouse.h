@@ -37,6 +37,13 @@ bool area_takes(const MouseArea& area, ClickKind kind);
 // the top-left of its enclosing parent; a parent box of (0, 0, 0, 0) is the
 // whole gauge (unbounded when the gauge's size is not known).
 std::vector<PlacedArea> place_areas(MouseArea* list, std::optional<BitmapSize> gauge_size);
+// Parents and children in list order (a parent before what it holds),
+// each with its absolute box: every area a gauge offers, for an overlay
+// that shows them.
+std::vector<PlacedArea> place_all_areas(MouseArea* list, std::optional<BitmapSize> gauge_size);
+// Of them, those holding the point: what a pointer resting there is over,
+// for its cursor and its help.
+std::vector<PlacedArea> areas_at(MouseArea* list, std::optional<BitmapSize> gauge_size, int64_t x, int64_t y);
 
 // The first child area holding the point that takes this kind of click.
 std::optional<PlacedArea> hit_test(MouseArea* list, std::optional<BitmapSize> gauge_size, int x, int y, ClickKind kind);

@@ -308,6 +308,37 @@ bool start_sound_fault(Host&, ActionRun& run) {
     return false;
 }
 
+// Repeat: the button, held down since a press at the point, repeats once
+// (a window's held button, one repeat a frame once it has been held long
+// enough): it reaches the area there if that area repeats.
+
+bool start_repeat(Host& host, ActionRun& run) {
+    const Action& a = *run.action;
+    host.click(a.gauge.instance, a.x, a.y, ClickKind::Repeat);
+    return false;
+}
+
+// Event: a key event the host sends itself, as a keyboard or a hardware
+// switch of the simulator's does.
+
+void read_event(ActionReader& r, Action& a) {
+    r.keys({"id", "value"});
+    if (!r.has("id")) r.fail("id", "which key event? (id: NUMBER)");
+    a.event = KeyEvent(r.integer("id", 1, UINT32_MAX));
+    // A value the event reads as signed (a course) may be written negative.
+    if (r.has("value")) a.event_value = uint32_t(r.integer("value", INT32_MIN, UINT32_MAX));
+}
+
+void write_event(const Action& a, ActionWriter& w) {
+    w.integer("id", a.event);
+    w.integer("value", a.event_value);
+}
+
+bool start_event(Host& host, ActionRun& run) {
+    host.send_event(run.action->event, run.action->event_value);
+    return false;
+}
+
 // Expect: a check, taken after each frame of its interval.
 
 void read_expect(ActionReader& r, Action& a) {
@@ -390,6 +421,8 @@ constexpr ActionKind kKinds[] = {
     {.kind = Action::Service,    .name = "service",     .lasts = false, .over_required = false, .owes_frame = false, .read = read_service,     .write = write_service,     .start = start_service,     .recorded = true},
     {.kind = Action::Kill,       .name = "kill",        .lasts = false, .over_required = false, .owes_frame = false, .read = read_kill,        .write = write_kill,        .start = start_kill,        .recorded = true},
     {.kind = Action::SoundFault, .name = "sound_fault", .lasts = false, .over_required = false, .owes_frame = false, .read = read_sound_fault, .write = write_sound_fault, .start = start_sound_fault, .recorded = true},
+    {.kind = Action::Repeat,     .name = "repeat",      .lasts = false, .over_required = false, .owes_frame = true,  .read = read_click,       .write = write_click,       .start = start_repeat,      .recorded = true},
+    {.kind = Action::Event,      .name = "event",       .lasts = false, .over_required = false, .owes_frame = true,  .read = read_event,       .write = write_event,       .start = start_event,       .recorded = true},
     {.kind = Action::Expect,     .name = "expect",      .lasts = true,  .over_required = false, .owes_frame = false, .read = read_expect,                                  .start = start_expect,      .after_frame = check_expect, .recorded = false},
 };
 // clang-format on
@@ -408,6 +441,7 @@ bool Action::names_gauge() const {
         case Click:
         case Hold:
         case Drag:
+        case Repeat:
         case Service:
         case Kill: return true;
         case Expect: return expect.gauge.has_value();

@@ -78,6 +78,8 @@ struct Action {
         Service,
         Kill,
         SoundFault,
+        Repeat,
+        Event,
         Expect,
     } kind = Set;
     double at = 0;    // seconds of flight time
@@ -93,8 +95,8 @@ struct Action {
     };
     std::vector<Value> values;
     uint32_t key = 0;                         // Fail, Clear
-    GaugeRef gauge;                           // Click, Hold, Drag, Service, Kill
-    int x = 0, y = 0;                         // Click, Hold; Drag's end
+    GaugeRef gauge;                           // Click, Hold, Drag, Repeat, Service, Kill
+    int x = 0, y = 0;                         // Click, Hold, Repeat; Drag's end
     std::optional<std::pair<int, int>> from;  // Drag: pressed here first
     std::optional<long> repeats;              // Hold: repeats at once instead of over time
     WindowRef window;                         // Open, Close
@@ -104,6 +106,8 @@ struct Action {
     long frames = 0;                          // Frames (probe's own: frames run at once)
     int32_t code = 0;                         // Service
     std::string operation;                    // SoundFault
+    KeyEvent event = 0;                       // Event: the key event sent, with its value
+    uint32_t event_value = 0;
     Expectation expect;
 
     // Whether the action acts on a gauge instance.

@@ -74,24 +74,34 @@ Recording record_actions(const SessionSetup& setup, std::span<const Action> acti
     return recording;
 }
 
-FlightPlayer::FlightPlayer(Host& host, const Flight& flight)
-    : host_(host), flight_(flight), frames_(flight_frame_count(flight)) {
+FlightPlayer::FlightPlayer(Host& host, const Flight& flight, bool open_ended)
+    : host_(host), flight_(flight), open_ended_(open_ended), frames_(flight_frame_count(flight)) {
     for (const Action& step : flight.steps) order_.push_back(&step);
     // Steps start in time order; steps at the same time in file order.
     std::stable_sort(order_.begin(), order_.end(), [](const Action* a, const Action* b) { return a->at < b->at; });
 }
 
-void FlightPlayer::play(size_t frame) {
-    if (frame != next_ || frame >= frames_) throw HostError("frames of a flight play in order");
+void FlightPlayer::play(size_t frame, std::span<const Action> now) {
+    if (frame != next_ || (frame >= frames_ && !open_ended_)) throw HostError("frames of a flight play in order");
     const double t = time(frame);
     if (frame > 0 && flight_.host_time) host_.advance(t - time(frame - 1));
 
     // Steps under way move on to this frame's time; then the steps due start.
+    auto forget = [&](const ActionRun& r) {
+        std::erase_if(outside_, [&](const Action& a) { return &a == r.action; });
+        return true;
+    };
     std::erase_if(running_, [&](ActionRun& r) {
         const ActionKind& kind = action_kind(r.action->kind);
-        return kind.carry_on && !kind.carry_on(host_, r, t, false);
+        return kind.carry_on && !kind.carry_on(host_, r, t, false) && forget(r);
     });
     while (step_ < order_.size() && order_[step_]->at <= t + kTimeSlack) start(*order_[step_++], frame);
+    for (const Action& action : now) {
+        // One that goes on is run from a copy of its own.
+        outside_.push_back(action);
+        outside_.back().at = t;
+        if (!start(outside_.back(), frame)) outside_.pop_back();
+    }
 
     host_.frame();
     const double next = t + 1 / flight_.rate;
@@ -100,7 +110,7 @@ void FlightPlayer::play(size_t frame) {
             check(host_, r, t, next);
             settle(r);
         }
-    std::erase_if(running_, [](const ActionRun& r) { return r.outcome != ActionRun::Outcome::Going; });
+    std::erase_if(running_, [&](const ActionRun& r) { return r.outcome != ActionRun::Outcome::Going && forget(r); });
     ++next_;
     if (recording_) recording_->frames = next_;
 }
@@ -113,7 +123,9 @@ void FlightPlayer::settle(ActionRun& run) {
 void FlightPlayer::finish() {
     // A check whose interval runs past the last frame was not taken whole:
     // not reached, as checks past a cut are, neither passed nor failed.
-    running_.clear();
+    std::erase_if(running_, [](const ActionRun& r) { return action_kind(r.action->kind).after_frame != nullptr; });
+    // Actions under way that are no checks go on in an open-ended player.
+    if (!open_ended_) running_.clear();
     // Checks due after the last frame never ran.
     for (; step_ < order_.size(); ++step_)
         if (order_[step_]->kind == Action::Expect)
@@ -122,7 +134,7 @@ void FlightPlayer::finish() {
                                      shown(time(frames_ ? frames_ - 1 : 0)) + " s"});
 }
 
-void FlightPlayer::start(const Action& step, size_t frame) {
+bool FlightPlayer::start(const Action& step, size_t frame) {
     const double t = time(frame);
     const ActionKind& kind = action_kind(step.kind);
     if (recording_ && kind.recorded) {
@@ -132,8 +144,10 @@ void FlightPlayer::start(const Action& step, size_t frame) {
         recording_->steps.push_back(std::move(recorded));
     }
     ActionRun run{&step, t};
-    if (!kind.start(host_, run)) return;
-    if (!kind.carry_on || kind.carry_on(host_, run, t, true)) running_.push_back(std::move(run));
+    if (!kind.start(host_, run)) return false;
+    if (kind.carry_on && !kind.carry_on(host_, run, t, true)) return false;
+    running_.push_back(std::move(run));
+    return true;
 }
 
 void resolve_gauge(const Flight& flight, GaugeRef& ref, const PlacedNames& placed) {

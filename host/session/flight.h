@@ -7,7 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <list>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -110,33 +112,44 @@ struct CheckFailure {
 // connected, and whose flight references are resolved.
 class FlightPlayer {
 public:
-    FlightPlayer(Host& host, const Flight& flight);
+    // `open_ended`: frames go on being played past the flight's last (a
+    // window that stays open after its flight), with only the actions
+    // given to play() then.
+    FlightPlayer(Host& host, const Flight& flight, bool open_ended = false);
 
     size_t frame_count() const { return frames_; }
     double time(size_t frame) const { return frame_time(frame, flight_.rate); }
 
     // Plays frame i (frames in order from 0): host time moves on from the
     // previous frame (models, clocks), the steps due start, those under
-    // way move on, then the frame runs and the checks are taken.
-    void play(size_t frame);
-    bool finished() const { return next_ == frames_; }
+    // way move on, then the frame runs and the checks are taken. `now`
+    // are actions from outside the flight (a window's mouse and keys, a
+    // bindings file, a live source) started after the steps due, in
+    // order, and recorded with the frame; they are copied where they last.
+    void play(size_t frame, std::span<const Action> now = {});
+    bool finished() const { return next_ >= frames_; }
 
     const std::vector<CheckFailure>& failures() const { return failures_; }
     // Checks whose frames have all passed.
     size_t passed() const { return passed_; }
     // After the last frame: checks whose interval was never reached fail;
     // those whose interval runs past the last frame are left not reached.
+    // Actions under way that are no checks go on in an open-ended player.
     void finish();
 
     // Steps are recorded here as they start, when set.
     void record_to(Recording* recording) { recording_ = recording; }
 
 private:
-    void start(const Action& step, size_t frame);
+    // Returns whether the action goes on over later frames.
+    bool start(const Action& step, size_t frame);
     void settle(ActionRun& run);
 
     Host& host_;
     const Flight& flight_;
+    bool open_ended_ = false;
+    // Actions from outside that go on over frames, kept while they run.
+    std::list<Action> outside_;
     size_t frames_ = 0;
     size_t next_ = 0;
     size_t step_ = 0;  // the next step to start, in time order
