@@ -11,6 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// clang-format off
+#include <utility>  // before Boost.Asio, whose awaitable uses std::exchange without it
+// clang-format on
 #include <atomic>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
@@ -28,7 +31,6 @@
 #include <sstream>
 #include <string>
 #include <thread>
-#include <utility>  // before Asio 1.74, which uses std::exchange without it
 #include <vector>
 
 #include "engine/element_kinds.h"

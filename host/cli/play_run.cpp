@@ -522,9 +522,10 @@ int play(const PlayOptions& options, std::ostream& out, std::ostream& caller_err
     // Every file made whole under its temporary name, then all put in place.
     if (animation_file) {
         if (webp) {
-            const std::vector<uint8_t> bytes = webp->assemble(
-                animation_path, options.live ? double(played - std::min(played, first)) / flight.rate
-                                             : double(written.count()) * double(options.every) / flight.rate);
+            const std::vector<uint8_t> bytes =
+                webp->assemble(animation_path,
+                               options.live ? double(played - std::min(played, first)) / flight.rate
+                                            : double(written.count()) * double(options.every) / flight.rate);
             animation_file->write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
         } else if (ffmpeg) {
             std::vector<std::string> names;

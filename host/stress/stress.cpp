@@ -490,22 +490,30 @@ private:
         const char* where;
     };
 
+    // A point of a box, held within the ints a click takes (a box may reach
+    // past them).
+    static Point at(int64_t x, int64_t y, const char* where) {
+        const auto held = [](int64_t v) { return int(std::clamp<int64_t>(v, INT_MIN, INT_MAX)); };
+        return {held(x), held(y), where};
+    }
+
     static std::vector<Point> points_of(const Box& b) {
-        const int right = b.x + std::max(b.width, 1) - 1, bottom = b.y + std::max(b.height, 1) - 1;
+        const int64_t right = b.x + std::max<int64_t>(b.width, 1) - 1,
+                      bottom = b.y + std::max<int64_t>(b.height, 1) - 1;
         return {
-            {b.x, b.y, "its top-left corner"},
-            {right, b.y, "its top-right corner"},
-            {b.x, bottom, "its bottom-left corner"},
-            {right, bottom, "its bottom-right corner"},
-            {b.x + b.width / 2, b.y + b.height / 2, "its centre"},
-            {b.x - 1, b.y - 1, "just beyond its top-left corner"},
-            {right + 1, bottom + 1, "just beyond its bottom-right corner"},
-            {b.x - b.width, b.y + b.height / 2, "beyond its left edge"},
-            {right + b.width, b.y + b.height / 2, "beyond its right edge"},
-            {b.x + b.width / 2, b.y - b.height, "beyond its top edge"},
-            {b.x + b.width / 2, bottom + b.height, "beyond its bottom edge"},
-            {-kFarAway, -kFarAway, "far beyond the gauge, up and left"},
-            {kFarAway, kFarAway, "far beyond the gauge, down and right"},
+            at(b.x, b.y, "its top-left corner"),
+            at(right, b.y, "its top-right corner"),
+            at(b.x, bottom, "its bottom-left corner"),
+            at(right, bottom, "its bottom-right corner"),
+            at(b.x + b.width / 2, b.y + b.height / 2, "its centre"),
+            at(b.x - 1, b.y - 1, "just beyond its top-left corner"),
+            at(right + 1, bottom + 1, "just beyond its bottom-right corner"),
+            at(b.x - b.width, b.y + b.height / 2, "beyond its left edge"),
+            at(right + b.width, b.y + b.height / 2, "beyond its right edge"),
+            at(b.x + b.width / 2, b.y - b.height, "beyond its top edge"),
+            at(b.x + b.width / 2, bottom + b.height, "beyond its bottom edge"),
+            at(-kFarAway, -kFarAway, "far beyond the gauge, up and left"),
+            at(kFarAway, kFarAway, "far beyond the gauge, down and right"),
         };
     }
 

@@ -1,10 +1,12 @@
 #include "view/view.h"
 
+#include <signal.h>
 #include <time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -104,6 +106,12 @@ bool sound_device(std::string& why) {
     return device != 0;
 }
 
+volatile std::sig_atomic_t g_quit_signal = 0;
+
+extern "C" void on_quit_signal(int) {
+    g_quit_signal = 1;
+}
+
 // The windows' SDL: the display and events, and joysticks where needed;
 // shut down at the end, whatever ended the view.
 struct SdlVideo {
@@ -131,14 +139,36 @@ struct SdlVideo {
         if (const char* renderer = std::getenv("SDL_RENDER_DRIVER"); renderer && std::string(renderer) == "software")
             s.SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         systems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | (joysticks ? SDL_INIT_JOYSTICK : 0);
+        // SIGINT and SIGTERM end the view as its quit key does; the
+        // program's own handler (which removes files left half-written)
+        // comes back when the view ends.
+        g_quit_signal = 0;
+        for (int i = 0; i < 2; ++i) {
+            struct sigaction quit {};
+            quit.sa_handler = on_quit_signal;
+            ::sigaction(kQuitSignals[i], &quit, &before[i]);
+        }
         if (s.SDL_InitSubSystem(systems) != 0) {
+            restore_signals();
             std::string where = display && *display   ? std::string("DISPLAY=") + display
                                 : wayland && *wayland ? std::string("WAYLAND_DISPLAY=") + wayland
                                                       : "no DISPLAY set";
             throw HostError("view: cannot open the display (" + where + "): " + sdl_error());
         }
     }
-    ~SdlVideo() { sdl().SDL_QuitSubSystem(systems); }
+    ~SdlVideo() {
+        sdl().SDL_QuitSubSystem(systems);
+        restore_signals();
+    }
+    SdlVideo(const SdlVideo&) = delete;
+    SdlVideo& operator=(const SdlVideo&) = delete;
+
+private:
+    static constexpr int kQuitSignals[2] = {SIGINT, SIGTERM};
+    struct sigaction before[2]{};
+    void restore_signals() {
+        for (int i = 0; i < 2; ++i) ::sigaction(kQuitSignals[i], &before[i], nullptr);
+    }
 };
 
 }  // namespace
@@ -316,7 +346,7 @@ void Viewer::prepare() {
     if (!flight_.panel && setup.modules.empty()) {
         // Gauges by name alone come from the modules this build made.
         std::error_code ec;
-        if (const auto folder = build_modules_folder())
+        if (const auto folder = own_modules_folder())
             for (const auto& entry : fs::directory_iterator(*folder, ec))
                 if (entry.path().extension() == ".gau") setup.modules.push_back(entry.path().string());
         std::sort(setup.modules.begin(), setup.modules.end());
@@ -844,6 +874,7 @@ void Viewer::wait_events(Clock::time_point until) {
                 any = true;
             }
             const auto now = Clock::now();
+            if (g_quit_signal) quit_ = true;
             if (any || quit_ || now >= until) return;
             const auto nap = std::min<Clock::duration>(kJoystickPoll, until - now);
             const timespec t{0, long(std::chrono::duration_cast<std::chrono::nanoseconds>(nap).count())};
@@ -853,6 +884,7 @@ void Viewer::wait_events(Clock::time_point until) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Clock::now()).count();
     if (left > 0 && s.SDL_WaitEventTimeout(&e, int(std::min<long long>(left, 1000)))) handle(e);
     while (!quit_ && s.SDL_PollEvent(&e)) handle(e);
+    if (g_quit_signal) quit_ = true;
 }
 
 void Viewer::run_frame() {

@@ -269,7 +269,8 @@ Flight Reader::flight(const YAML::Node& root) {
     if (root["lighting"]) {
         const std::string mode = text(root["lighting"], "lighting");
         flight.lighting = lighting_mode(mode);
-        if (!flight.lighting) fail(root["lighting"], "lighting", "expected day, night or auto, got '" + clipped(mode, 40) + "'");
+        if (!flight.lighting)
+            fail(root["lighting"], "lighting", "expected day, night or auto, got '" + clipped(mode, 40) + "'");
     }
     if (root["start"]) start(root["start"], flight.start);
     if (flight.start.state_file) flight.start.state_file = flight.relative(*flight.start.state_file);
