@@ -15,12 +15,15 @@
 #include <boost/beast/websocket.hpp>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
 #include <utility>  // before Asio 1.74, which uses std::exchange without it
 
 #include "cli_support.h"
+#include "session/live_source.h"
 
 namespace {
 
@@ -270,6 +273,85 @@ TEST_F(Served, APageThatFallsBehindIsDroppedAndTheOthersGoOn) {
     EXPECT_EQ(frames, 5);
 }
 
+// A live simulator as the server sees one: it sends airspeed while told to,
+// and has no data otherwise.
+class FakeLive : public gaugehost::LiveSource {
+public:
+    std::atomic<bool> sending{false};
+    gaugehost::HostOptions host_options(gaugehost::HostOptions options) override {
+        options.models = std::vector<std::string>{};
+        return options;
+    }
+    void attach(gaugehost::Host& host) override { host_ = &host; }
+    void poll() override {
+        set_.clear();
+        if (!sending) return;
+        host_->variables().set(61, 250.5);
+        set_.emplace_back(61, 250.5);
+    }
+    std::span<const std::pair<VariableToken, double>> variables() const override { return set_; }
+    bool stale() const override { return !sending; }
+    std::string summary() const override { return "fake: done"; }
+
+private:
+    gaugehost::Host* host_ = nullptr;
+    std::vector<std::pair<VariableToken, double>> set_;
+};
+
+TEST(ServedLive, PagesShowNoDataUntilTheSimulatorSendsAndTheTraceHasWhatItSet) {
+    const std::string trace = ::testing::TempDir() + "served_live_trace.jsonl";
+    auto live = std::make_shared<FakeLive>();
+    std::atomic<bool> stop{false};
+    std::atomic<uint16_t> port{0};
+    int status = -1;
+    std::ostringstream out, err;
+    std::thread server([&] {
+        gaugehost::serve::ServeOptions o;
+        o.panel = SOURCE_DIR "/examples/panel.cfg";
+        o.port = 0;
+        o.token = kToken;
+        o.quit_after = 60;
+        o.stop = &stop;
+        o.trace = trace;
+        o.live = live;
+        o.on_listening = [&](uint16_t p) { port = p; };
+        try {
+            status = gaugehost::serve::serve_panel(o, out, err);
+        } catch (const std::exception& e) {
+            err << e.what();
+            port = 1;
+        }
+    });
+    for (int i = 0; i < 500 && !port; ++i) std::this_thread::sleep_for(10ms);
+    ASSERT_GT(port, 1);
+    // The state a page is sent, and the next that changes it.
+    Page page(port);
+    auto no_data = [&]() -> std::optional<bool> {
+        for (int n = 0; n < 400; ++n) {
+            const auto m = page.read();
+            if (!m) return std::nullopt;
+            if (page.binary()) continue;
+            const nlohmann::json j = nlohmann::json::parse(*m);
+            if (j["type"] == "state") return j["no_data"].get<bool>();
+        }
+        return std::nullopt;
+    };
+    EXPECT_EQ(no_data(), true);
+    live->sending = true;
+    EXPECT_EQ(no_data(), false);
+    live->sending = false;
+    EXPECT_EQ(no_data(), true);
+    stop = true;
+    server.join();
+    EXPECT_EQ(status, 0) << err.str();
+    EXPECT_NE(err.str().find("fake: done"), std::string::npos) << err.str();
+    std::ifstream in(trace);
+    std::stringstream lines;
+    lines << in.rdbuf();
+    EXPECT_NE(lines.str().find("\"variables\":{\"61\":250.5}"), std::string::npos);
+    std::filesystem::remove(trace);
+}
+
 TEST(Serve, BadArgumentsAreOneLineAndStatusTwo) {
     const std::string panel = SOURCE_DIR "/examples/panel.cfg";
     struct Case {
@@ -287,6 +369,9 @@ TEST(Serve, BadArgumentsAreOneLineAndStatusTwo) {
         {{"serve", panel, "--quit-after", "0"}, "--quit-after 0: expected a time above 0"},
         {{"serve", panel, "--flight", SOURCE_DIR "/examples/none.yaml"}, "none.yaml: cannot open"},
         {{"serve", panel, "--state", ""}, "--state '': expected a state file"},
+        {{"serve", panel, "--flightgear-telnet", "127.0.0.1:5401"},
+         "--flightgear-telnet 127.0.0.1:5401: needs --flightgear PORT"},
+        {{"serve", panel, "--flightgear", "nowhere:5500"}, "--flightgear nowhere:5500"},
     };
     for (const Case& c : cases) {
         const auto result = test_support::run_gaugehost(c.arguments);

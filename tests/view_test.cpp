@@ -4,10 +4,13 @@
 // points computed from the panel file and the window's scale, screenshots
 // taken with xwd; sound through SDL's dummy device, drawing through SDL's
 // software renderer, so that no display, GPU or sound card is needed.
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +22,7 @@
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -695,6 +699,76 @@ TEST(ViewErrors, BadInputIsOneLineAndExitStatusTwo) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     }
     fs::remove_all(folder);
+}
+
+// FlightGear's packets as the shipped protocol file lays them out: every
+// field empty (a property the aircraft lacks) but its clock and airspeed.
+std::string flightgear_packet(double clock, double knots) {
+    std::ifstream in(std::string(SOURCE_DIR) + "/examples/flightgear/gaugehost.xml");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string xml = text.str();
+    const std::regex node("<node>([^<]*)</node>");
+    std::string packet;
+    bool first = true;
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), node); it != std::sregex_iterator(); ++it) {
+        if (!first) packet += ",";
+        first = false;
+        if ((*it)[1] == "/sim/time/elapsed-sec") packet += std::to_string(clock);
+        if ((*it)[1] == "/velocities/airspeed-kt") packet += std::to_string(knots);
+    }
+    return packet + "\n";
+}
+
+TEST_F(ViewTest, BesideFlightGearTheTitlesSayNoDataUntilPacketsCome) {
+    const std::string& d = x_->display();
+    const fs::path trace = folder_ / "trace.jsonl";
+    // A free UDP port on loopback for the bridge.
+    const int probe = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    socklen_t length = sizeof a;
+    ::getsockname(probe, reinterpret_cast<sockaddr*>(&a), &length);
+    ::close(probe);
+    const uint16_t port = ntohs(a.sin_port);
+
+    auto v = view({"--place",
+                   "Airspeed",
+                   "--flightgear",
+                   std::to_string(port),
+                   "--trace",
+                   trace.string(),
+                   "--quit-after",
+                   "60",
+                   "--mute"});
+    ASSERT_GE(wait_frames(trace, 0, 3, *v), 3u) << err();
+    EXPECT_NE(window_id(d, "Airspeed \\(no data\\)"), "") << err();
+
+    const int sender = ::socket(AF_INET, SOCK_DGRAM, 0);
+    a.sin_port = htons(port);
+    bool arrived = false;
+    for (int n = 0; n < 200 && !arrived; ++n) {
+        const std::string packet = flightgear_packet(100 + n * 0.05, 250.5);
+        ::sendto(sender, packet.data(), packet.size(), 0, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        std::this_thread::sleep_for(50ms);
+        arrived = slurp(trace).find("\"61\":250.5") != std::string::npos;
+    }
+    ::close(sender);
+    ASSERT_TRUE(arrived) << err();
+    std::this_thread::sleep_for(200ms);
+    EXPECT_NE(window_id(d, "Airspeed"), "") << err();
+    EXPECT_EQ(window_id(d, "Airspeed \\(no data\\)"), "");
+    // Packets stop: a second later the mark is back.
+    std::this_thread::sleep_for(1500ms);
+    EXPECT_NE(window_id(d, "Airspeed \\(no data\\)"), "") << err();
+
+    v->signal(SIGTERM);
+    ASSERT_EQ(v->wait(60s), 0) << err();
+    const std::string e = err();
+    EXPECT_NE(e.find("no data from FlightGear"), std::string::npos) << e;
+    EXPECT_NE(e.find("flightgear:"), std::string::npos) << e;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "base/error.h"
 #include "base/text.h"
 #include "cli/commands.h"
+#include "cli/live_options.h"
 
 namespace gaugehost {
 namespace {
@@ -72,7 +73,8 @@ CommandRun add_serve(CLI::App& app) {
     command->quit_opt =
         app.add_option("--quit-after", command->quit_after, "stop after this many seconds (scripts and tests)")
             ->type_name("SECONDS");
-    return [command](std::ostream& out, std::ostream& err) {
+    auto live = std::make_shared<LiveOptions>(app);
+    return [command, live](std::ostream& out, std::ostream& err) {
         serve::ServeOptions& options = command->options;
         read_listen(command->listen, options);
         if (command->lighting_opt->count()) {
@@ -85,6 +87,7 @@ CommandRun add_serve(CLI::App& app) {
         if (command->flight_opt->count() && options.flight.empty())
             throw HostError("--flight '': expected a flight file");
         if (command->record_opt->count() && options.record.empty()) throw HostError("--record '': expected a file");
+        options.live = live->source(err);
         return serve::serve_panel(options, out, err);
     };
 }

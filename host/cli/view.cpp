@@ -6,6 +6,7 @@
 
 #include "base/error.h"
 #include "cli/commands.h"
+#include "cli/live_options.h"
 
 namespace gaugehost {
 namespace {
@@ -88,7 +89,8 @@ CommandRun add_view(CLI::App& app) {
                  "leave the host's built-in aircraft out: the variables stay as the state and the panel set them");
     app.add_flag("--forget", c->forget, "place the windows afresh, and do not remember where they were");
     app.add_flag("--strict", o.strict, "treat every warning about the panel as an error");
-    return [c](std::ostream& out, std::ostream& err) {
+    auto live = std::make_shared<LiveOptions>(app);
+    return [c, live](std::ostream& out, std::ostream& err) {
         view::ViewOptions o = c->options;
         o.panel = given(c->panel_opt, c->panel, "a panel.cfg file");
         o.state = given(c->state_opt, c->state, "a state file");
@@ -113,6 +115,7 @@ CommandRun add_view(CLI::App& app) {
                 {name, colon == std::string::npos ? std::nullopt : std::optional(place.substr(colon + 1)), true});
         }
         if (o.panel && !o.gauges.empty()) throw HostError("--place cannot be combined with a panel file");
+        o.live = live->source(err);
         return view::run_view(o, out, err);
     };
 }

@@ -190,7 +190,14 @@ MessagePtr PanelFeed::state() const {
     return text_message(
         dump_json(json{{"type", "state"},
                        {"windows", windows},
-                       {"lighting", {{"night", lighting_.night}, {"panel_lights", lighting_.panel_lights}}}}));
+                       {"lighting", {{"night", lighting_.night}, {"panel_lights", lighting_.panel_lights}}},
+                       {"no_data", no_data_}}));
+}
+
+bool PanelFeed::set_no_data(bool no_data) {
+    if (no_data == no_data_) return false;
+    no_data_ = no_data;
+    return true;
 }
 
 std::string PanelFeed::record(const Tracked& t) const {

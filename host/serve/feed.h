@@ -74,6 +74,9 @@ public:
         bool state = false;
     };
     Changes update(uint32_t frame);
+    // Whether a live simulator has sent no data now (the pages show a "no
+    // data" mark); true when that changed (then send state()).
+    bool set_no_data(bool no_data);
     // Every element's drawn values, for a page that joins.
     MessagePtr all_elements(uint32_t frame) const;
 
@@ -121,6 +124,7 @@ private:
     std::vector<Tile> tiles_;
     std::vector<bool> open_;
     Lighting lighting_;
+    bool no_data_ = false;
     std::map<int, Scaled> scaled_;
 };
 

@@ -18,6 +18,7 @@
 #include "draw/lighting.h"
 #include "engine/host.h"
 #include "serve/network.h"
+#include "session/live_source.h"
 
 namespace gaugehost {
 
@@ -51,6 +52,9 @@ struct ServeOptions {
     // sources polled each frame, for whoever wires a live simulator in.
     HostOptions host;
     std::vector<std::unique_ptr<FrameInput>> inputs;
+    // A live simulator (listening already): it computes the aircraft, its
+    // clock is host time, and the pages show "no data" while it sends none.
+    std::shared_ptr<LiveSource> live;
     // For a program that runs the server itself: told the port once it
     // listens, and stopped when the flag is set.
     std::function<void(uint16_t port)> on_listening;

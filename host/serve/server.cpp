@@ -140,7 +140,8 @@ int serve_panel(ServeOptions& options, std::ostream& out, std::ostream& err) {
         setup.window_class = flight->window_class;
         setup.sound_faults = flight->start.sound_faults;
     }
-    Session session(diagnostics, options.host);
+    Session session(diagnostics, options.live ? options.live->host_options(options.host) : options.host);
+    if (options.live) options.live->attach(session.host());
     session.load(setup);
     const LightingMode lighting =
         options.lighting.value_or(flight && flight->lighting ? *flight->lighting : LightingMode::Day);
@@ -287,7 +288,9 @@ int serve_panel(ServeOptions& options, std::ostream& out, std::ostream& err) {
 
         // Host time, then what is under way, then what arrived: as a
         // flight's frame plays, so a recording replays to the same trace.
-        if (frame > 0) session.advance(t - frame_time(frame - 1, rate));
+        // Beside a live simulator its clock is host time.
+        if (frame > 0 && !options.live) session.advance(t - frame_time(frame - 1, rate));
+        if (options.live) options.live->poll();
         for (auto& [client, h] : held) {
             action_kind(Action::Hold).carry_on(host, h.run, t, false);
             ++h.repeats;
@@ -409,7 +412,9 @@ int serve_panel(ServeOptions& options, std::ostream& out, std::ostream& err) {
         if (recording) recording->frames = frame + 1;
         const HostActivity activity = session.drain();
         if (trace) {
-            *trace << trace_line(host, {frame, t, traced, &activity, true}) << "\n";
+            TraceFrame line{frame, t, traced, &activity, true};
+            if (options.live) line.variables = options.live->variables();
+            *trace << trace_line(host, line) << "\n";
             if (!*trace) throw HostError("--trace " + options.trace + ": cannot write the trace");
         }
 
@@ -450,7 +455,8 @@ int serve_panel(ServeOptions& options, std::ostream& out, std::ostream& err) {
         // frame changed (so a page that has the frame has its pictures).
         std::vector<MessagePtr> to_all;
         if (changes.elements) to_all.push_back(changes.elements);
-        if (changes.state) to_all.push_back(feed.state());
+        const bool no_data_changed = options.live && feed.set_no_data(options.live->stale());
+        if (changes.state || no_data_changed) to_all.push_back(feed.state());
         // Sounds, with the window of the gauge that played each: a page
         // plays those of the windows it shows.
         nlohmann::json sounds = nlohmann::json::array();
@@ -478,6 +484,7 @@ int serve_panel(ServeOptions& options, std::ostream& out, std::ostream& err) {
     const double wall = std::chrono::duration<double>(Clock::now() - started).count();
     const double cpu = process_seconds() - cpu_started;
     network.stop();
+    if (options.live) err << options.live->summary() << "\n";
 
     if (trace_file.is_open()) {
         trace_file.close();

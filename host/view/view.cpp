@@ -225,6 +225,9 @@ private:
     std::optional<GaugePoint> gauge_at(Shown& s, int x, int y, bool pressable);
     GaugePoint captured_point(const GaugePoint& capture, Shown& s, int x, int y);
     void set_paused(bool paused);
+    // The live source has no data now: the windows' titles say so.
+    void set_no_data(bool no_data);
+    std::string title_of(const WindowSpec& spec) const;
 
     const ViewOptions& o_;
     std::ostream& out_;
@@ -259,6 +262,7 @@ private:
     size_t frame_ = 0;
     Clock::time_point start_, next_frame_;
     std::optional<Clock::time_point> quit_at_;
+    bool no_data_ = false;
     bool quit_ = false, paused_ = false, step_ = false, overlay_ = false;
     std::set<int> noted_keys_;
     std::set<std::string> noted_tools_;
@@ -313,8 +317,8 @@ void Viewer::prepare() {
 
     // Sources other than the window's own: the built-in aircraft first,
     // unless a flight or another source flies.
-    const bool flown =
-        o_.flight || std::any_of(o_.sources.begin(), o_.sources.end(), [](const auto& s) { return s && s->flies(); });
+    const bool flown = o_.flight || o_.live ||
+                       std::any_of(o_.sources.begin(), o_.sources.end(), [](const auto& s) { return s && s->flies(); });
     if (o_.aircraft && !flown) {
         aircraft_ = std::make_shared<BuiltInAircraft>();
         sources_.push_back(aircraft_);
@@ -336,6 +340,11 @@ void Viewer::prepare() {
         }
     }
     for (const auto& s : sources_) s->configure(host_options);
+    if (o_.live) {
+        // The simulator computes the aircraft, and its clock is host time.
+        host_options = o_.live->host_options(std::move(host_options));
+        flight_.host_time = false;
+    }
 
     SessionSetup setup;
     setup.modules = flight_.modules;
@@ -358,6 +367,7 @@ void Viewer::prepare() {
         throw HostError("view: a PANEL file, --place or --flight: nothing to show");
 
     session_ = std::make_unique<Session>(diagnostics_, std::move(host_options));
+    if (o_.live) o_.live->attach(session_->host());
     session_->load(setup);
     session_->set_lighting(flight_.lighting.value_or(LightingMode::Day));
     Host& host = session_->host();
@@ -517,7 +527,7 @@ void Viewer::open_window(const WindowSpec& spec, bool main) {
     }
     auto shown = std::make_unique<Shown>();
     shown->window = std::make_unique<ViewWindow>(spec, width, height, place);
-    if (paused_) shown->window->set_title(spec.title + " (paused)");
+    if (paused_ || no_data_) shown->window->set_title(title_of(spec));
     shown_.push_back(std::move(shown));
 }
 
@@ -663,10 +673,20 @@ Viewer::GaugePoint Viewer::captured_point(const GaugePoint& capture, Shown& s, i
     return p;
 }
 
+std::string Viewer::title_of(const WindowSpec& spec) const {
+    return spec.title + (paused_ ? " (paused)" : "") + (no_data_ ? " (no data)" : "");
+}
+
 void Viewer::set_paused(bool paused) {
     paused_ = paused;
-    for (const auto& s : shown_) s->window->set_title(s->window->spec().title + (paused ? " (paused)" : ""));
+    for (const auto& s : shown_) s->window->set_title(title_of(s->window->spec()));
     if (!paused) next_frame_ = Clock::now();
+}
+
+void Viewer::set_no_data(bool no_data) {
+    if (no_data == no_data_) return;
+    no_data_ = no_data;
+    for (const auto& s : shown_) s->window->set_title(title_of(s->window->spec()));
 }
 
 void Viewer::key(const SDL_KeyboardEvent& e, bool down) {
@@ -893,6 +913,10 @@ void Viewer::run_frame() {
     const bool late = !step_ && wall0 - next_frame_ > std::chrono::duration<double>(0.5 / rate_);
     const FrameTime time{frame_, player_->time(frame_), frame_ ? 1 / rate_ : 0};
     if (fake_joystick_) fake_joystick_->play(std::chrono::duration<double>(wall0 - start_).count());
+    if (o_.live) {
+        o_.live->poll();
+        set_no_data(o_.live->stale());
+    }
     std::vector<Action> actions;
     for (const auto& source : sources_) source->before_frame(*session_, time, actions);
     if (bindings_) bindings_->before_frame(inputs_, frame_);
@@ -904,9 +928,9 @@ void Viewer::run_frame() {
     session_->update_lighting();
     const HostActivity activity = session_->drain();
     if (trace_) {
-        *trace_ << trace_line(session_->host(), {frame_, time.time, traced_, &activity, session_->panel() != nullptr})
-                << "\n"
-                << std::flush;
+        TraceFrame line{frame_, time.time, traced_, &activity, session_->panel() != nullptr};
+        if (o_.live) line.variables = o_.live->variables();
+        *trace_ << trace_line(session_->host(), line) << "\n" << std::flush;
         if (!*trace_) throw HostError("--trace " + *o_.trace + ": cannot write the trace");
     }
     for (const auto& source : sources_) source->after_frame(*session_, activity);
@@ -1092,6 +1116,7 @@ int Viewer::run() {
         player_->finish();
         report_checks(false);
     }
+    if (o_.live) err_ << o_.live->summary() << "\n";
     if (o_.stats) stats_.print(err_, rate_, refresh_);
     while (!shown_.empty()) close_window(shown_.size() - 1, true);
     if (geometry_) geometry_->save();

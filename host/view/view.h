@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "draw/lighting.h"
+#include "session/live_source.h"
 #include "session/panel_layout.h"
 #include "view/frame_source.h"
 
@@ -36,6 +37,10 @@ struct ViewOptions {
     bool aircraft = true;  // the built-in aircraft, unless something else flies
     bool remember = true;  // windows placed where they last were, and remembered
     bool strict = false;
+    // A live simulator (listening already): it flies the aircraft, its clock
+    // is host time, and the windows' titles say "no data" while it sends
+    // none.
+    std::shared_ptr<LiveSource> live;
     // Further sources, polled each panel frame after the view's own.
     std::vector<std::shared_ptr<FrameSource>> sources;
 };

@@ -603,6 +603,8 @@
         const reopened = JSON.stringify(page.open) !== JSON.stringify(m.windows);
         page.open = m.windows;
         page.lighting = m.lighting;
+        // A live simulator that sends nothing now: the panel keeps its last values.
+        status(m.no_data ? 'no data' : 'live', !m.no_data);
         if (reopened || !shown.length) layout();
         invalidate();
         break;
