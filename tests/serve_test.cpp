@@ -283,18 +283,21 @@ public:
         return options;
     }
     void attach(gaugehost::Host& host) override { host_ = &host; }
+    // As a real source, what it has is decided as it polls.
     void poll() override {
         set_.clear();
-        if (!sending) return;
+        stale_ = !sending;
+        if (stale_) return;
         host_->variables().set(61, 250.5);
         set_.emplace_back(61, 250.5);
     }
     std::span<const std::pair<VariableToken, double>> variables() const override { return set_; }
-    bool stale() const override { return !sending; }
+    bool stale() const override { return stale_; }
     std::string summary() const override { return "fake: done"; }
 
 private:
     gaugehost::Host* host_ = nullptr;
+    bool stale_ = true;
     std::vector<std::pair<VariableToken, double>> set_;
 };
 

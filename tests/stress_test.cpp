@@ -31,9 +31,11 @@ nlohmann::json findings_of(const nlohmann::json& doc, const std::string& gauge) 
 }  // namespace
 
 TEST(Stress, CatchesAndNamesEachFaultyGauge) {
-    // Every gauge but the hanging one, which takes its time limit.
+    // Every gauge but the hanging one, which takes its time limit; a memory
+    // limit above what a sanitizer build of gaugehost keeps resident by
+    // itself (about 300 MiB).
     std::vector<std::string> arguments = {
-        "validate", "--stress", kFaults, "--json", "--seed", "11", "--frames", "150", "--jobs", "2", "--memory", "256"};
+        "validate", "--stress", kFaults, "--json", "--seed", "11", "--frames", "150", "--jobs", "2", "--memory", "512"};
     for (const char* gauge :
          {"Steady", "Crashing", "Leaking", "NaN_Needle", "Wild_Event", "Overhanging", "Hungry", "Unreleased_Sound"})
         arguments.insert(arguments.end(), {"--gauge", gauge});
@@ -53,7 +55,7 @@ TEST(Stress, CatchesAndNamesEachFaultyGauge) {
         {"Wild_Event", {"key event", "event 1 (value 65750) is outside the simulator's key events"}},
         {"Overhanging",
          {"outside", "element 2 (StaticImage) draws from 95, 45 to 105, 55, beyond its gauge's 100 x 100"}},
-        {"Hungry", {"memory", "more than 256 MiB resident"}},
+        {"Hungry", {"memory", "more than 512 MiB resident"}},
         {"Unreleased_Sound",
          {"leak", " sound device(s) and 0 sound buffer(s) still open after every instance was killed"}},
     };

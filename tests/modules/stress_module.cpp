@@ -137,13 +137,13 @@ constinit kit::Chain overhanging_chain{
 };
 constinit auto overhanging_areas = kit::tooltip(7);
 
-// Hungry: holds on to four more megabytes every frame.
+// Hungry: holds on to sixteen more megabytes every frame.
 
 void** hungry_blocks = nullptr;
 size_t hungry_count = 0;
 
 double hungry_value(Element*) {
-    constexpr size_t kBlock = 4u << 20;
+    constexpr size_t kBlock = 16u << 20;
     void** grown = static_cast<void**>(realloc(hungry_blocks, (hungry_count + 1) * sizeof(void*)));
     if (!grown) return 0;
     hungry_blocks = grown;
