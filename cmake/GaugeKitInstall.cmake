@@ -51,6 +51,9 @@ install(FILES
   DESTINATION ${GAUGEKIT_CMAKE_DIR})
 
 install(FILES README.md docs/writing-gauges.md DESTINATION ${GAUGEKIT_DOC_DIR})
+# The protocol file FlightGear sends with, where gaugehost --flightgear
+# finds it by default.
+install(FILES examples/flightgear/gaugehost.xml DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/gaugehost/flightgear)
 install(DIRECTORY examples/my_first_gauge DESTINATION ${GAUGEKIT_DOC_DIR}/examples)
 
 set(CPACK_PACKAGE_NAME gaugehost)

@@ -76,6 +76,12 @@ EOF
 [ ! -s "$work/panel.err" ] || fail "render --panel: $(cat "$work/panel.err")"
 [ -f "$work/panel/main_panel.png" ] || fail "render --panel drew no main_panel.png"
 
+# And its FlightGear protocol file: a live run beside no FlightGear, on a
+# free loopback port, for a moment.
+printf 'flight: live\ngauges: [Airspeed]\n' >"$work/live.yaml"
+"$gaugehost" play "$work/live.yaml" --no-pictures --flightgear 127.0.0.1:0 --duration 0.3 -o "$work/live" \
+    >/dev/null 2>"$work/live.err" || fail "play --flightgear: $(cat "$work/live.err")"
+
 echo "== the Debian package"
 package=$work/package
 (cd "$build" && cpack -G DEB -B "$package" >"$work/cpack.log" 2>&1) || fail "cpack: $(cat "$work/cpack.log")"
@@ -86,7 +92,7 @@ for file in ./usr/bin/gaugehost ./usr/lib/libgaugeplatform.so ./usr/lib/libgauge
     ./usr/lib/cmake/GaugeKit/GaugeKitConfig.cmake ./usr/lib/cmake/GaugeKit/GaugeKitTargets.cmake \
     ./usr/lib/gaugehost/modules/Tervalin.gau ./usr/lib/gaugehost/modules/Skyra_HUD_R.gau \
     ./usr/libexec/gaugekit/respack ./usr/share/doc/gaugehost/writing-gauges.md \
-    ./usr/share/doc/gaugehost/examples/my_first_gauge/CMakeLists.txt; do
+    ./usr/share/doc/gaugehost/examples/my_first_gauge/CMakeLists.txt ./usr/share/gaugehost/flightgear/gaugehost.xml; do
     grep -qxF "$file" "$work/contents.txt" || fail "the package lacks $file"
 done
 [ "$(dpkg-deb -f "$deb" Package)" = gaugehost ] || fail "package name"

@@ -95,9 +95,13 @@ std::optional<std::string> shipped_protocol_file() {
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return std::nullopt;
-    const std::filesystem::path file = exe.parent_path().parent_path() / "flightgear" / "gaugehost.xml";
-    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-    return file.string();
+    // The build keeps it in flightgear/ beside bin/; an installed gaugehost
+    // in share/gaugehost/flightgear/.
+    const std::filesystem::path prefix = exe.parent_path().parent_path();
+    for (const std::filesystem::path& file : {prefix / "flightgear" / "gaugehost.xml",
+                                              prefix / "share" / "gaugehost" / "flightgear" / "gaugehost.xml"})
+        if (std::filesystem::is_regular_file(file, ec)) return file.string();
+    return std::nullopt;
 }
 
 struct FlightGearBridge::State {

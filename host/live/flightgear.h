@@ -35,8 +35,9 @@ struct FlightGearOptions {
     double retry_after = 1.0;
 };
 
-// The shipped protocol file, beside the build's modules (the build copies
-// examples/flightgear/gaugehost.xml there), or null when not found.
+// The shipped protocol file: beside the build's modules (the build copies
+// examples/flightgear/gaugehost.xml there) or in share/gaugehost/flightgear
+// of an installed gaugehost; null when not found.
 std::optional<std::string> shipped_protocol_file();
 
 // What a bridge counted, for a summary and for tests.

@@ -1,5 +1,6 @@
 // What feeds a window's panel besides its own mouse and keys: the host's
-// built-in aircraft, a bindings file's hardware, a live simulator. The
+// built-in aircraft, a bindings file's hardware (a live simulator is
+// ViewOptions::live, used as every front end uses one). The
 // window's loop polls each source once a panel frame, on the session's
 // thread, for the actions to start on that frame; a source that takes
 // input on a thread of its own hands it over here.
