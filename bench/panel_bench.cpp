@@ -27,20 +27,6 @@ using namespace gaugehost;
 const std::string kPanel = std::string(EXAMPLES_DIR) + "/panel.cfg";
 const std::string kState = std::string(EXAMPLES_DIR) + "/cruise.state";
 
-// The tokens an element reads, from the fields probe prints.
-struct Tokens : FieldSink {
-    std::set<VariableToken>& out;
-    explicit Tokens(std::set<VariableToken>& out) : out(out) {}
-    void number(const char*, double) override {}
-    void integer(const char*, int64_t) override {}
-    void null(const char*) override {}
-    void pair(const char*, double, double) override {}
-    void string(const char*, const std::string&) override {}
-    void token(const char*, VariableToken token) override {
-        if (token != 0) out.insert(token);
-    }
-};
-
 // The example panel at cruise, every window open, on one host for the
 // whole run (a process has one host at a time).
 struct Scene {
@@ -70,14 +56,10 @@ struct Scene {
         }
         // Every token an element reads, to move them all.
         std::set<VariableToken> tokens;
-        Tokens sink(tokens);
         for (size_t i = 0; i < host.instance_count(); ++i) {
             const Placed& placed = host.placed(i);
-            for (size_t e = 0; e < placed.instance->elements().size(); ++e) {
-                const Element* element = placed.instance->elements()[e];
-                if (const ElementKind* kind = element_kind(element->kind); kind && kind->describe)
-                    kind->describe(element, placed.states[e], sink);
-            }
+            for (size_t e = 0; e < placed.instance->elements().size(); ++e)
+                add_read_tokens(placed.instance->elements()[e], placed.states[e], tokens);
         }
         for (VariableToken token : tokens) cruise.emplace_back(token, host.variables().number(token));
     }

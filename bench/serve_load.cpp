@@ -49,20 +49,6 @@ using namespace gaugehost;
 const std::string kPanel = std::string(EXAMPLES_DIR) + "/panel.cfg";
 const std::string kState = std::string(EXAMPLES_DIR) + "/cruise.state";
 
-// The tokens an element reads, from the fields probe prints.
-struct Tokens : FieldSink {
-    std::set<VariableToken>& out;
-    explicit Tokens(std::set<VariableToken>& out) : out(out) {}
-    void number(const char*, double) override {}
-    void integer(const char*, int64_t) override {}
-    void null(const char*) override {}
-    void pair(const char*, double, double) override {}
-    void string(const char*, const std::string&) override {}
-    void token(const char*, VariableToken token) override {
-        if (token != 0) out.insert(token);
-    }
-};
-
 // A flight that moves every variable the main panel's elements read, all
 // the time: ramps up and down by a few percent, a new value each frame.
 std::string moving_flight(double seconds) {
@@ -75,12 +61,10 @@ std::string moving_flight(double seconds) {
     Host& host = session.host();
     const PanelLayout::Window& main = session.panel()->windows.front();
     std::set<VariableToken> tokens;
-    Tokens sink(tokens);
     for (size_t i = main.first_instance; i < main.first_instance + main.gauges.size(); ++i) {
         const Placed& placed = host.placed(i);
         for (size_t e = 0; e < placed.instance->elements().size(); ++e)
-            if (const ElementKind* kind = element_kind(placed.instance->elements()[e]->kind); kind && kind->describe)
-                kind->describe(placed.instance->elements()[e], placed.states[e], sink);
+            add_read_tokens(placed.instance->elements()[e], placed.states[e], tokens);
     }
     std::ostringstream yaml;
     yaml << "flight: every needle of the main panel moving\npanel: " << kPanel << "\nduration: " << seconds

@@ -42,6 +42,10 @@ std::string clipped(const std::string& text, size_t most = 80);
 // as the JSON documents write it. Valid text is returned as it is.
 std::string valid_utf8(const std::string& text);
 
+// Text in double quotes as YAML reads it back: '"' and '\\' escaped, control
+// bytes as \xNN (flight files, the view's remembered windows).
+std::string quoted(const std::string& text);
+
 }  // namespace gaugehost
 
 namespace gaugehost {

@@ -318,11 +318,7 @@ int play(const PlayOptions& options, std::ostream& out, std::ostream& caller_err
     setup.panel = flight.panel;
     if (!flight.panel && setup.modules.empty()) {
         // Gauges by name alone come from the modules that came with gaugehost.
-        std::error_code ec;
-        if (const auto folder = own_modules_folder())
-            for (const auto& entry : fs::directory_iterator(*folder, ec))
-                if (entry.path().extension() == ".gau") setup.modules.push_back(entry.path().string());
-        std::sort(setup.modules.begin(), setup.modules.end());
+        setup.modules = own_modules();
         if (setup.modules.empty())
             throw HostError(flight.where({0, "modules"}) + "no module given, and none beside gaugehost");
     }

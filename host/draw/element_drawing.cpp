@@ -23,25 +23,6 @@ cairo_matrix_t translation(double x, double y) {
     return m;
 }
 
-// Far beyond any picture, well inside Cairo's fixed-point range: a slider
-// pushed further is off the picture either way.
-constexpr double kMaxDrawOffset = 65536;
-
-double drawable(double offset) {
-    return std::clamp(finite_or_zero(offset), -kMaxDrawOffset, kMaxDrawOffset);
-}
-
-// A turn by any finite number of degrees, as one within a full turn.
-double turn(double degrees) {
-    return std::fmod(finite_or_zero(degrees), 360.0);
-}
-
-double clamp_offset(double offset, int strip, int window) {
-    const double room = std::max(0, strip - window);
-    if (!std::isfinite(offset)) return 0;
-    return std::clamp(offset, 0.0, room);
-}
-
 template <class Kind>
 const Kind& as(const Element* element) {
     return *reinterpret_cast<const Kind*>(element);
@@ -70,7 +51,7 @@ void draw_needle(cairo_t* cr, const Element* element, const ElementState& state,
     if (!state.angle) return;
     // Drawn pointing right: turn by the direction less a quarter turn.
     cairo_translate(cr, element->x, element->y);
-    cairo_rotate(cr, turn(*state.angle - 90.0) * kDegrees);
+    cairo_rotate(cr, drawn_turn(*state.angle - 90.0) * kDegrees);
     bitmaps.draw(cr, element->bitmap, translation(element->pivot_x, element->pivot_y), false, std::nullopt);
 }
 
@@ -83,7 +64,7 @@ void key_needle(const Element*, const ElementState& state, RedrawKey& sink) {
 std::optional<GaugeRect> extent_needle(const Element* element, const ElementState& state, const BitmapSource& bitmaps) {
     const auto size = bitmaps.size(element->bitmap);
     if (!size || !state.angle) return std::nullopt;
-    const double a = turn(*state.angle - 90.0) * kDegrees, c = std::cos(a), s = std::sin(a);
+    const double a = drawn_turn(*state.angle - 90.0) * kDegrees, c = std::cos(a), s = std::sin(a);
     GaugeRect box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
     for (double u : {-element->pivot_x, size->width - element->pivot_x})
         for (double v : {-element->pivot_y, size->height - element->pivot_y}) {
@@ -121,13 +102,13 @@ void key_string(const Element* element, const ElementState& state, RedrawKey& si
 // Slider
 
 void draw_slider(cairo_t* cr, const Element* element, const ElementState& state, DrawContext& bitmaps) {
-    const double x = element->x + drawable(state.offset_x), y = element->y + drawable(state.offset_y);
+    const double x = element->x + drawn_offset(state.offset_x), y = element->y + drawn_offset(state.offset_y);
     bitmaps.draw(cr, element->bitmap, translation(-x, -y), false, std::nullopt);
 }
 
 std::optional<GaugeRect> extent_slider(const Element* element, const ElementState& state, const BitmapSource& bitmaps) {
     return bitmap_box(
-        bitmaps, element->bitmap, element->x + drawable(state.offset_x), element->y + drawable(state.offset_y));
+        bitmaps, element->bitmap, element->x + drawn_offset(state.offset_x), element->y + drawn_offset(state.offset_y));
 }
 
 // Sliders and strips: where the picture stands.
@@ -160,8 +141,8 @@ void draw_moving_image(cairo_t* cr, const Element* element, const ElementState& 
     const auto window = bitmaps.size(element->bitmap + 1);
     if (!strip || !window) return;
     // Values beyond the strip's range stop at its ends.
-    const double ox = clamp_offset(state.offset_x, strip->width, window->width);
-    const double oy = clamp_offset(state.offset_y, strip->height, window->height);
+    const double ox = drawn_strip_offset(state.offset_x, strip->width, window->width);
+    const double oy = drawn_strip_offset(state.offset_y, strip->height, window->height);
     bitmaps.draw(cr,
                  element->bitmap,
                  translation(ox - element->x, oy - element->y),
@@ -191,10 +172,10 @@ void draw_sprite(cairo_t* cr, const Element* element, const ElementState& state,
     cairo_matrix_init_translate(&m, element->pivot_x, element->pivot_y);
     // A positive angle turns the texture counterclockwise on screen, so a
     // card turned by the heading brings that heading's mark to the top.
-    cairo_matrix_rotate(&m, -turn(state.sprite_angle) * kDegrees);
+    cairo_matrix_rotate(&m, -drawn_turn(state.sprite_angle) * kDegrees);
     // A shift far beyond any texture shows its edge alone either way; so
     // limited, it stays in Cairo's range.
-    cairo_matrix_translate(&m, drawable(state.shift_x), drawable(state.shift_y));
+    cairo_matrix_translate(&m, drawn_offset(state.shift_x), drawn_offset(state.shift_y));
     cairo_matrix_scale(&m, 1.0 / sx, 1.0 / sy);
     cairo_matrix_translate(&m, -tw / 2.0, -th / 2.0);
     // The pattern matrix maps user space to texture space.
@@ -259,6 +240,24 @@ std::optional<BitmapSize> PlainBitmaps::size(uint32_t id) {
     cairo_surface_t* s = surface(id);
     if (!s) return std::nullopt;
     return BitmapSize{cairo_image_surface_get_width(s), cairo_image_surface_get_height(s)};
+}
+
+// Far beyond any picture, well inside Cairo's fixed-point range: a slider
+// pushed further is off the picture either way.
+constexpr double kMaxDrawOffset = 65536;
+
+double drawn_offset(double offset) {
+    return std::clamp(finite_or_zero(offset), -kMaxDrawOffset, kMaxDrawOffset);
+}
+
+double drawn_turn(double degrees) {
+    return std::fmod(finite_or_zero(degrees), 360.0);
+}
+
+double drawn_strip_offset(double offset, int strip, int window) {
+    const double room = std::max(0, strip - window);
+    if (!std::isfinite(offset)) return 0;
+    return std::clamp(offset, 0.0, room);
 }
 
 const ElementDrawing* element_drawing(uint32_t kind) {

@@ -94,4 +94,12 @@ struct ElementDrawing {
 // The drawing row of a kind, null for an unknown kind.
 const ElementDrawing* element_drawing(uint32_t kind);
 
+// The values the drawing columns draw with, for whoever draws the same
+// elements elsewhere (a served page): an offset held well inside Cairo's
+// range, a turn within a full turn (not finite: 0), a strip's offset
+// within the strip.
+double drawn_offset(double offset);
+double drawn_turn(double degrees);
+double drawn_strip_offset(double offset, int strip, int window);
+
 }  // namespace gaugehost

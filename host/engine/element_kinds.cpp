@@ -327,4 +327,21 @@ const ElementKind* element_kind(uint32_t kind) {
     return kind < std::size(kKinds) ? &kKinds[kind] : nullptr;
 }
 
+void add_read_tokens(const Element* element, const ElementState& state, std::set<VariableToken>& tokens) {
+    struct TokenSink : FieldSink {
+        std::set<VariableToken>& tokens;
+        explicit TokenSink(std::set<VariableToken>& tokens) : tokens(tokens) {}
+        void number(const char*, double) override {}
+        void integer(const char*, int64_t) override {}
+        void null(const char*) override {}
+        void pair(const char*, double, double) override {}
+        void string(const char*, const std::string&) override {}
+        void token(const char*, VariableToken token) override {
+            if (token != 0) tokens.insert(token);
+        }
+    } sink(tokens);
+    if (const ElementKind* kind = element_kind(element->kind); kind && kind->describe)
+        kind->describe(element, state, sink);
+}
+
 }  // namespace gaugehost

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/bitmap_source.h"
@@ -76,5 +77,9 @@ struct ElementKind {
 
 // The row of a kind, null for an unknown kind.
 const ElementKind* element_kind(uint32_t kind);
+
+// The host variables an element's axes read, as its kind describes them
+// (0, no variable, left out), added to `tokens`.
+void add_read_tokens(const Element* element, const ElementState& state, std::set<VariableToken>& tokens);
 
 }  // namespace gaugehost

@@ -98,8 +98,8 @@ std::optional<std::string> shipped_protocol_file() {
     // The build keeps it in flightgear/ beside bin/; an installed gaugehost
     // in share/gaugehost/flightgear/.
     const std::filesystem::path prefix = exe.parent_path().parent_path();
-    for (const std::filesystem::path& file : {prefix / "flightgear" / "gaugehost.xml",
-                                              prefix / "share" / "gaugehost" / "flightgear" / "gaugehost.xml"})
+    for (const std::filesystem::path& file :
+         {prefix / "flightgear" / "gaugehost.xml", prefix / "share" / "gaugehost" / "flightgear" / "gaugehost.xml"})
         if (std::filesystem::is_regular_file(file, ec)) return file.string();
     return std::nullopt;
 }

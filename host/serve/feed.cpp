@@ -17,28 +17,6 @@ namespace {
 
 using nlohmann::json;
 
-// As the element kinds' drawing keeps them: turns within a full turn,
-// offsets within Cairo's range.
-constexpr double kMaxDrawOffset = 65536;
-
-double finite_or_zero(double v) {
-    return std::isfinite(v) ? v : 0.0;
-}
-
-double drawable(double offset) {
-    return std::clamp(finite_or_zero(offset), -kMaxDrawOffset, kMaxDrawOffset);
-}
-
-double turn(double degrees) {
-    return std::fmod(finite_or_zero(degrees), 360.0);
-}
-
-double clamp_offset(double offset, int strip, int window) {
-    const double room = std::max(0, strip - window);
-    if (!std::isfinite(offset)) return 0;
-    return std::clamp(offset, 0.0, room);
-}
-
 template <class T>
 void put(std::string& out, T value) {
     char bytes[sizeof value];
@@ -211,12 +189,12 @@ std::string PanelFeed::record(const Tracked& t) const {
     switch (t.kind) {
         case kKindNeedle:
             shown = shown && s.angle.has_value();
-            values[0] = float(turn(s.angle.value_or(90) - 90.0));
+            values[0] = float(drawn_turn(s.angle.value_or(90) - 90.0));
             count = 1;
             break;
         case kKindSlider:
-            values[0] = float(drawable(s.offset_x));
-            values[1] = float(drawable(s.offset_y));
+            values[0] = float(drawn_offset(s.offset_x));
+            values[1] = float(drawn_offset(s.offset_y));
             count = 2;
             break;
         case kKindIcon:
@@ -229,16 +207,16 @@ std::string PanelFeed::record(const Tracked& t) const {
             const auto window = placed.bitmaps ? placed.bitmaps->size(element->bitmap + 1) : std::nullopt;
             shown = shown && strip && window;
             if (strip && window) {
-                values[0] = float(clamp_offset(s.offset_x, strip->width, window->width));
-                values[1] = float(clamp_offset(s.offset_y, strip->height, window->height));
+                values[0] = float(drawn_strip_offset(s.offset_x, strip->width, window->width));
+                values[1] = float(drawn_strip_offset(s.offset_y, strip->height, window->height));
             }
             count = 2;
             break;
         }
         case kKindSprite:
-            values[0] = float(drawable(s.shift_x));
-            values[1] = float(drawable(s.shift_y));
-            values[2] = float(turn(s.sprite_angle));
+            values[0] = float(drawn_offset(s.shift_x));
+            values[1] = float(drawn_offset(s.shift_y));
+            values[2] = float(drawn_turn(s.sprite_angle));
             count = 3;
             break;
         default: break;

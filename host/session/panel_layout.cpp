@@ -54,6 +54,16 @@ std::optional<fs::path> own_modules_folder() {
     return built;
 }
 
+std::vector<std::string> own_modules() {
+    std::vector<std::string> modules;
+    std::error_code ec;
+    if (const auto folder = own_modules_folder())
+        for (const auto& entry : fs::directory_iterator(*folder, ec))
+            if (entry.path().extension() == ".gau") modules.push_back(entry.path().string());
+    std::sort(modules.begin(), modules.end());
+    return modules;
+}
+
 PanelLayout read_panel_layout(const std::string& path, std::vector<std::string>& modules,
                               const Diagnostics& diagnostics) {
     PanelLayout layout;

@@ -45,6 +45,8 @@ struct PanelLayout {
 // in a build tree, the modules folder of the prefix it is installed in
 // (bin/../lib/gaugehost/modules) otherwise.
 std::optional<std::filesystem::path> own_modules_folder();
+// The modules (.gau) in that folder, sorted; none when there are none.
+std::vector<std::string> own_modules();
 
 // Reads the panel file and finds the module of each gauge (among
 // `modules`, beside the panel file, in this program's modules folder),

@@ -115,23 +115,6 @@ double extreme_value(Random& r) {
     return r.chance(40) ? r.pick(kExtremes) : ordinary_value(r);
 }
 
-// The tokens an element's axes read, from its kind's description.
-class TokenSink : public FieldSink {
-public:
-    explicit TokenSink(std::set<VariableToken>& tokens) : tokens_(tokens) {}
-    void number(const char*, double) override {}
-    void integer(const char*, int64_t) override {}
-    void null(const char*) override {}
-    void pair(const char*, double, double) override {}
-    void string(const char*, const std::string&) override {}
-    void token(const char*, VariableToken token) override {
-        if (token != 0) tokens_.insert(token);
-    }
-
-private:
-    std::set<VariableToken>& tokens_;
-};
-
 std::string point_text(int x, int y) {
     return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
 }
@@ -312,11 +295,9 @@ private:
 
     void learn_tokens(size_t i) {
         const Placed& p = host_->placed(i);
-        TokenSink sink(read_);
         for (size_t e = 0; e < p.instance->elements().size(); ++e) {
             const Element* element = p.instance->elements()[e];
-            const ElementKind* kind = element_kind(element->kind);
-            if (kind && kind->describe) kind->describe(element, p.states[e], sink);
+            add_read_tokens(element, p.states[e], read_);
             for (const FailureBinding* f = element->failures; f && f->key != 0 && bound_.size() < 4096; ++f)
                 bound_.insert(f->key);
         }

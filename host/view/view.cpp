@@ -353,12 +353,8 @@ void Viewer::prepare() {
     setup.sound_faults = flight_.start.sound_faults;
     setup.panel = flight_.panel;
     if (!flight_.panel && setup.modules.empty()) {
-        // Gauges by name alone come from the modules this build made.
-        std::error_code ec;
-        if (const auto folder = own_modules_folder())
-            for (const auto& entry : fs::directory_iterator(*folder, ec))
-                if (entry.path().extension() == ".gau") setup.modules.push_back(entry.path().string());
-        std::sort(setup.modules.begin(), setup.modules.end());
+        // Gauges by name alone come from the modules that came with gaugehost.
+        setup.modules = own_modules();
         if (setup.modules.empty()) throw HostError("view: no module given (--module), and none built beside gaugehost");
     }
     if (!flight_.panel)

@@ -576,25 +576,6 @@ std::string number_text(double v) {
     return std::string(buffer, result.ptr);
 }
 
-std::string quoted(const std::string& s) {
-    std::string out = "\"";
-    for (const char c : s) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (u < 0x20 || u == 0x7F) {
-            static const char digits[] = "0123456789abcdef";
-            out += "\\x";
-            out += digits[u >> 4];
-            out += digits[u & 15];
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
 // An action's value as one flow-style YAML value: a scalar, or a map of
 // the fields in the order written.
 class YamlActionWriter : public ActionWriter {
