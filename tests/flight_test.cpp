@@ -412,12 +412,15 @@ TEST(PlayCommand, WritesFramesAnimationTraceAndPlot) {
              {{"--from", "1", "--to", "0.5"}, "expected 0 <= from <= to"},
              {{"--format", "avi"}, "--format avi: expected webp, gif, mp4 or none"},
              {{"--plot", "Altimeter.99"}, "--plot Altimeter.99: 'Altimeter.99': Altimeter has"},
-             {{"--plot", "Airspeed.2"}, "no gauge 'Airspeed' is placed"}}) {
+             {{"--plot", "Airspeed.2"}, "no gauge 'Airspeed' is placed"},
+             // A name with a line break in it is quoted on the refusal's one line.
+             {{"--plot", "Air\nspeed.2"}, "no gauge 'Air\\x0aspeed' is placed"}}) {
         std::vector<std::string> all{"play", flight, "-o", dir / "bad"};
         all.insert(all.end(), args.begin(), args.end());
         const auto bad = run_gaugehost(all);
         EXPECT_EQ(bad.status, 2);
         EXPECT_NE(bad.err.find(message), std::string::npos) << bad.err;
+        EXPECT_EQ(std::count(bad.err.begin(), bad.err.end(), '\n'), 1) << bad.err;
     }
 }
 

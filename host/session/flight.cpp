@@ -179,12 +179,13 @@ void resolve_gauge(const Flight& flight, GaugeRef& ref, const PlacedNames& place
         return;
     }
     if (matches.empty())
-        throw HostError(flight.where(ref.source) + "no gauge '" + text + "' is placed" +
+        throw HostError(flight.where(ref.source) + "no gauge '" + clipped(text, 60) + "' is placed" +
                         (flight.panel ? " on the panel" : ""));
     std::string list;
     for (size_t i : matches) list += (list.empty() ? "" : ", ") + std::to_string(i);
-    throw HostError(flight.where(ref.source) + "'" + text + "' is placed " + std::to_string(matches.size()) +
-                    " times (instances " + list + "): name one by number or as NAME:PARAMETERS");
+    throw HostError(flight.where(ref.source) + "'" + clipped(text, 60) + "' is placed " +
+                    std::to_string(matches.size()) + " times (instances " + list +
+                    "): name one by number or as NAME:PARAMETERS");
 }
 
 namespace {
