@@ -23,6 +23,7 @@
 #include <utility>  // before Asio 1.74, which uses std::exchange without it
 
 #include "cli_support.h"
+#include "host_numbers.h"
 #include "session/live_source.h"
 
 namespace {
@@ -288,8 +289,8 @@ public:
         set_.clear();
         stale_ = !sending;
         if (stale_) return;
-        host_->variables().set(61, 250.5);
-        set_.emplace_back(61, 250.5);
+        host_->variables().set(token::indicated_airspeed, 250.5);
+        set_.emplace_back(token::indicated_airspeed, 250.5);
     }
     std::span<const std::pair<VariableToken, double>> variables() const override { return set_; }
     bool stale() const override { return stale_; }

@@ -310,20 +310,9 @@ int play(const PlayOptions& options, std::ostream& out, std::ostream& caller_err
 
     // The host as the flight starts: modules, the aircraft's state, the
     // gauges placed, installed and connected.
-    SessionSetup setup;
-    setup.modules = flight.modules;
-    setup.effects = flight.effects;
-    setup.window_class = flight.window_class;
-    setup.sound_faults = flight.start.sound_faults;
-    setup.panel = flight.panel;
-    if (!flight.panel && setup.modules.empty()) {
-        // Gauges by name alone come from the modules that came with gaugehost.
-        setup.modules = own_modules();
-        if (setup.modules.empty())
-            throw HostError(flight.where({0, "modules"}) + "no module given, and none beside gaugehost");
-    }
-    if (!flight.panel)
-        for (const auto& [name, parameters] : flight.gauges) setup.gauges.push_back({name, parameters, true});
+    const SessionSetup setup = flight_setup(flight);
+    if (setup.modules.empty() && !flight.panel)
+        throw HostError(flight.where({0, "modules"}) + "no module given, and none beside gaugehost");
     Session session(diagnostics, options.live ? options.live->host_options({}) : HostOptions{});
     if (options.live) options.live->attach(session.host());
     session.load(setup);

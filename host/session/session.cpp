@@ -1,8 +1,23 @@
 #include "session/session.h"
 
 #include "base/error.h"
+#include "session/flight.h"
 
 namespace gaugehost {
+
+SessionSetup flight_setup(const Flight& flight) {
+    SessionSetup setup;
+    setup.modules = flight.modules;
+    setup.effects = flight.effects;
+    setup.window_class = flight.window_class;
+    setup.sound_faults = flight.start.sound_faults;
+    setup.panel = flight.panel;
+    if (!flight.panel) {
+        if (setup.modules.empty()) setup.modules = own_modules();
+        for (const auto& [name, parameters] : flight.gauges) setup.gauges.push_back({name, parameters, true});
+    }
+    return setup;
+}
 
 Session::Session(Diagnostics diagnostics, HostOptions options)
     : diagnostics_(diagnostics), host_(std::move(options)), renderer_(host_, diagnostics_) {}

@@ -48,6 +48,14 @@ struct SessionSetup {
     bool connect_closed_windows = false;
 };
 
+struct Flight;
+
+// The setup a flight starts from: its modules, its panel or the gauges it
+// places by name, its sound faults, window class and effects. Gauges by
+// name with no module given come from the modules that came with
+// gaugehost; `modules` is empty when there are none.
+SessionSetup flight_setup(const Flight& flight);
+
 class Session {
 public:
     explicit Session(Diagnostics diagnostics = {}, HostOptions options = {});

@@ -29,7 +29,7 @@ uint64_t fnv1a(const std::string& text) {
 
 std::optional<std::string> config_folder() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    // The specification asks for an absolute path; anything else is ignored.
+    // Only an absolute XDG_CONFIG_HOME counts, as the XDG base-directory rules have it; a relative one is ignored.
     if (xdg && *xdg == '/') return std::string(xdg);
     const char* home = std::getenv("HOME");
     if (home && *home == '/') return (fs::path(home) / ".config").string();

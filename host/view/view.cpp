@@ -346,19 +346,9 @@ void Viewer::prepare() {
         flight_.host_time = false;
     }
 
-    SessionSetup setup;
-    setup.modules = flight_.modules;
-    setup.effects = flight_.effects;
-    setup.window_class = flight_.window_class;
-    setup.sound_faults = flight_.start.sound_faults;
-    setup.panel = flight_.panel;
-    if (!flight_.panel && setup.modules.empty()) {
-        // Gauges by name alone come from the modules that came with gaugehost.
-        setup.modules = own_modules();
-        if (setup.modules.empty()) throw HostError("view: no module given (--module), and none built beside gaugehost");
-    }
-    if (!flight_.panel)
-        for (const auto& [name, parameters] : flight_.gauges) setup.gauges.push_back({name, parameters, true});
+    const SessionSetup setup = flight_setup(flight_);
+    if (!flight_.panel && setup.modules.empty())
+        throw HostError("view: no module given (--module), and none built beside gaugehost");
     if (!flight_.panel && flight_.gauges.empty())
         throw HostError("view: a PANEL file, --place or --flight: nothing to show");
 
