@@ -81,6 +81,7 @@ public:
         }
     }
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     bool running() {
         if (pid_ <= 0 || done_) return false;
         int status = 0;
@@ -107,13 +108,16 @@ private:
 };
 
 // Xvfb on the first display number from :90 whose lock file and socket
-// are free; stopped at the end.
+// are free; stopped at the end. Two tests running at once may both pick
+// the same number: the display is ours only once its lock file names our
+// server; the loser exits and tries the next number.
 class Xvfb {
 public:
     explicit Xvfb(const fs::path& folder) {
         for (int n = 90; n < 200; ++n) {
             const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(n);
-            if (fs::exists("/tmp/.X" + std::to_string(n) + "-lock") || fs::exists(socket)) continue;
+            const fs::path lock = "/tmp/.X" + std::to_string(n) + "-lock";
+            if (fs::exists(lock) || fs::exists(socket)) continue;
             server_ = std::make_unique<Process>(
                 std::vector<std::string>{
                     "Xvfb", ":" + std::to_string(n), "-screen", "0", "1600x1200x24", "-nolisten", "tcp", "-noreset"},
@@ -121,12 +125,12 @@ public:
                 folder / "xvfb.out",
                 folder / "xvfb.err");
             const auto end = std::chrono::steady_clock::now() + 10s;
-            while (server_->running() && !fs::exists(socket) && std::chrono::steady_clock::now() < end)
+            while (server_->running() && std::chrono::steady_clock::now() < end) {
+                if (fs::exists(socket) && lock_pid(lock) == server_->pid()) {
+                    display_ = ":" + std::to_string(n);
+                    return;
+                }
                 std::this_thread::sleep_for(20ms);
-            // Another server took the number meanwhile: the next one.
-            if (server_->running() && fs::exists(socket)) {
-                display_ = ":" + std::to_string(n);
-                return;
             }
             server_.reset();
         }
@@ -140,6 +144,12 @@ public:
     const std::string& display() const { return display_; }
 
 private:
+    // The pid an X server writes in its lock file, -1 if there is none yet.
+    static pid_t lock_pid(const fs::path& lock) {
+        std::ifstream in(lock);
+        long pid = -1;
+        return in >> pid ? static_cast<pid_t>(pid) : -1;
+    }
     std::unique_ptr<Process> server_;
     std::string display_;
 };
