@@ -197,12 +197,30 @@ void composite_row(uint32_t* row, int from, int to, int64_t u, int64_t v, int64_
                    const unsigned char* mask_row) {
     constexpr int kWeightMask = (1 << kWeightBits) - 1;
     const double per_dv = dv == 0 ? 0 : 1.0 / double(dv);
+    if constexpr (kMasked) {
+        // Only between the first and the last pixel the mask lets through.
+        int first = from, last = to;
+        while (first < last && mask_row[first] == 0) ++first;
+        while (last > first && mask_row[last - 1] == 0) --last;
+        u += du * (first - from);
+        v += dv * (first - from);
+        from = first, to = last;
+    }
     for (int x = from; x < to; ++x, u += du, v += dv) {
+        uint32_t a = 255;
+        if constexpr (kMasked) {
+            a = mask_row[x];
+            if (a == 0) continue;
+        }
         const int64_t ix = u >> 16, iy = v >> 16;
         uint32_t tl, tr, bl, br;
-        int64_t y0 = iy, y1 = iy + 1;
+        int64_t x0 = ix, x1 = ix + 1, y0 = iy, y1 = iy + 1;
         if constexpr (kPad) {
-            y0 = std::clamp<int64_t>(iy, 0, t.th - 1), y1 = std::clamp<int64_t>(iy + 1, 0, t.th - 1);
+            // Carried on beyond the edges: the nearest edge texel.
+            if (ix < 0 || ix + 1 >= t.tw || iy < 0 || iy + 1 >= t.th) {
+                x0 = std::clamp<int64_t>(ix, 0, t.tw - 1), x1 = std::clamp<int64_t>(ix + 1, 0, t.tw - 1);
+                y0 = std::clamp<int64_t>(iy, 0, t.th - 1), y1 = std::clamp<int64_t>(iy + 1, 0, t.th - 1);
+            }
         }
         if (t.rows && !may_show(t, y0, 0, t.tw) && !may_show(t, y1, 0, t.tw)) {
             // Both texel rows clear: on to where the samples reach the next.
@@ -215,11 +233,11 @@ void composite_row(uint32_t* row, int from, int to, int64_t u, int64_t v, int64_
             continue;
         }
         if constexpr (kPad) {
-            const int x0 = int(std::clamp<int64_t>(ix, 0, t.tw - 1)),
-                      x1 = int(std::clamp<int64_t>(ix + 1, 0, t.tw - 1));
-            if (!may_show(t, y0, x0, x1) && !may_show(t, y1, x0, x1)) continue;
-            tl = texel(t, x0, int(y0)), tr = texel(t, x1, int(y0)), bl = texel(t, x0, int(y1)),
-            br = texel(t, x1, int(y1));
+            if (t.rows && !may_show(t, y0, x0, x1) && !may_show(t, y1, x0, x1)) continue;
+            const unsigned char* top = t.in + size_t(y0) * t.in_stride;
+            const unsigned char* bottom = t.in + size_t(y1) * t.in_stride;
+            std::memcpy(&tl, top + size_t(x0) * 4, 4), std::memcpy(&tr, top + size_t(x1) * 4, 4);
+            std::memcpy(&bl, bottom + size_t(x0) * 4, 4), std::memcpy(&br, bottom + size_t(x1) * 4, 4);
         } else if (!may_show(t, iy, ix, ix + 1) && !may_show(t, iy + 1, ix, ix + 1)) {
             continue;
         } else if (ix >= t.valid.x0 && ix + 1 < t.valid.x1 && iy >= t.valid.y0 && iy + 1 < t.valid.y1) {
@@ -237,11 +255,7 @@ void composite_row(uint32_t* row, int from, int to, int64_t u, int64_t v, int64_
         if ((tl | tr | bl | br) == 0) continue;
         uint32_t s = interpolate(
             tl, tr, bl, br, int(u >> (16 - kWeightBits)) & kWeightMask, int(v >> (16 - kWeightBits)) & kWeightMask);
-        if constexpr (kMasked) {
-            const uint32_t a = mask_row[x];
-            if (a == 0) continue;
-            if (a != 255) s = mul(s, a);
-        }
+        if (kMasked && a != 255) s = mul(s, a);
         if (s == 0) continue;
         row[x] = s >> 24 == 255 ? s : over(s, row[x]);
     }
@@ -266,6 +280,9 @@ void composite_over(cairo_surface_t* target, PixelRect clip_rect, const Texture&
     // Texels that can show: all of them carried on, else the visible ones.
     t.valid = texture.pad ? PixelBox{0, 0, t.tw, t.th} : intersect(edges(texture.visible), {0, 0, t.tw, t.th});
     t.rows = texture.rows && texture.rows->size() == size_t(t.th) ? texture.rows->data() : nullptr;
+    // Rows that all reach from edge to edge say nothing a texel test needs.
+    if (t.rows && std::all_of(t.rows, t.rows + t.th, [&](const RowSpan& r) { return r.first == 0 && r.last == t.tw; }))
+        t.rows = nullptr;
     if (clip.empty() || t.valid.empty()) return;
     const cairo_matrix_t& m = to_texture;
     if (!texture.pad) {
