@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "base/error.h"
 #include "view/sdl.h"
 
@@ -14,6 +18,25 @@ namespace {
 // hand moving a fraction of a pixel a frame is shown once it has moved
 // enough to see.
 constexpr int kUnseen = 3;
+
+// Whether a channel of `now` differs from `was` by more than kUnseen.
+bool differs_visibly(const uint8_t* now, const uint8_t* was, size_t bytes) {
+    size_t i = 0;
+#ifdef __SSE2__
+    // Sixteen channels at a time: |now - was| by two saturating
+    // subtractions, less kUnseen, is anything left?
+    const __m128i unseen = _mm_set1_epi8(char(kUnseen)), zero = _mm_setzero_si128();
+    for (; i + 16 <= bytes; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(now + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(was + i));
+        const __m128i difference = _mm_or_si128(_mm_subs_epu8(a, b), _mm_subs_epu8(b, a));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_subs_epu8(difference, unseen), zero)) != 0xFFFF) return true;
+    }
+#endif
+    for (; i < bytes; ++i)
+        if (std::abs(int(now[i]) - int(was[i])) > kUnseen) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -149,12 +172,7 @@ bool ViewWindow::upload(PanelCanvas& canvas, const std::vector<PixelRect>& rects
         };
         int first = -1, last = -1;
         for (int y = y0; y < y1; ++y) {
-            const uint8_t* now = row(y);
-            const uint8_t* was = kept(y);
-            if (std::memcmp(now, was, bytes) == 0) continue;
-            bool visible = false;
-            for (size_t i = 0; i < bytes && !visible; ++i) visible = std::abs(int(now[i]) - int(was[i])) > kUnseen;
-            if (!visible) continue;
+            if (!differs_visibly(row(y), kept(y), bytes)) continue;
             if (first < 0) first = y;
             last = y;
         }
