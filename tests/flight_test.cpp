@@ -175,6 +175,9 @@ TEST(FlightFile, ErrorsNameTheFileLineAndField) {
         {"gauges: [Airspeed]\nstart:\n  failures: [0]\n", "f.yaml:3: start.failures[0]: expected a whole number"},
         {"gauges: [Airspeed]\nview: [MAIN_PANEL]\n", "f.yaml:2: view: only a panel's windows can be chosen"},
         {"gauges: [Airspeed]\nflight: \"a\\0b\"\n", "f.yaml:2: flight: a NUL byte in the text"},
+        // A key with a line break in it is shown on the refusal's one line.
+        {"gauges: [Airspeed]\n\"ra\\nte\": 18\n", "f.yaml:2: ra\\x0ate: unknown key"},
+        {"gauges: [Airspeed]\nstart: {\"se\\tt\": {}}\n", "f.yaml:2: start.se\\x09t: unknown key"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -182,7 +185,9 @@ TEST(FlightFile, ErrorsNameTheFileLineAndField) {
             parse(c.text);
             ADD_FAILURE() << "no error";
         } catch (const gaugehost::HostError& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+            const std::string message = e.what();
+            EXPECT_NE(message.find(c.message), std::string::npos) << message;
+            EXPECT_EQ(message.find('\n'), std::string::npos) << message;
         }
     }
 }

@@ -25,7 +25,7 @@ std::string Flight::where(const FlightSource& source) const {
     std::string text = path;
     if (!path.empty() && source.line > 0) text += ":" + std::to_string(source.line);
     if (!path.empty()) text += ": ";
-    if (!source.field.empty()) text += source.field + ": ";
+    if (!source.field.empty()) text += clipped(source.field) + ": ";
     return text;
 }
 
