@@ -169,6 +169,10 @@ TEST(BadInput, PanelAndStateFilesAreRefusedWithOneLine) {
         {"-1=1\n", "s:1: '-1' is not a variable token"},
         {"0x3d=1\n", "s:1: '0x3d' is not a variable token"},
         {"61=0x2475\n75=inf\n4294967357=1\n", "s:3: '4294967357' is not a variable token"},
+        // What the line holds is shown as a message quotes it: control
+        // bytes escaped, a long line cut.
+        {"61=250\n\x1b[2J=1\n", "s:2: '\\x1b[2J' is not a variable token"},
+        {"61=" + std::string(5000, '9') + "x\n", "s:1: '" + std::string(80, '9') + "... (5001 bytes)' is not a number"},
     };
     for (const auto& [state, message] : states) {
         write(dir / "s", state);

@@ -20,12 +20,12 @@ std::vector<std::pair<int32_t, double>> parse_state(const std::string& text, con
         const auto where = path + ":" + std::to_string(line) + ": ";
         if (entry.find('\0') != std::string::npos) throw HostError(where + "a NUL byte in the line");
         const auto eq = entry.find('=');
-        if (eq == std::string::npos) throw HostError(where + "expected TOKEN=VALUE, got '" + entry + "'");
+        if (eq == std::string::npos) throw HostError(where + "expected TOKEN=VALUE, got '" + clipped(entry) + "'");
         const std::string token_text = trim(entry.substr(0, eq)), value_text = trim(entry.substr(eq + 1));
         const auto token = parse_token(token_text);
-        if (!token) throw HostError(where + "'" + token_text + "' is not a variable token");
+        if (!token) throw HostError(where + "'" + clipped(token_text) + "' is not a variable token");
         const auto value = parse_number(value_text);
-        if (!value) throw HostError(where + "'" + value_text + "' is not a number");
+        if (!value) throw HostError(where + "'" + clipped(value_text) + "' is not a number");
         values.emplace_back(*token, *value);
     }
     return values;
