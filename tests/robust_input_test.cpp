@@ -146,6 +146,8 @@ TEST(BadInput, PanelAndStateFilesAreRefusedWithOneLine) {
         {window + "gauge00=" + fs::path(kTervalin).replace_extension().string() + "!Airspeed, 0, 0\n",
          "p.cfg:3: gauge00: module '/"},
         {window + std::string("ident=A\0B\n", 10) + gauge, "p.cfg:3: a NUL byte"},
+        // A terminal's escape sequence in a value is shown escaped.
+        {"[Window00]\nsize_mm=\x1b[31m,10\n" + gauge, "p.cfg:2: size_mm '\\x1b[31m,10': expected W or W,H"},
     };
     for (const Case& c : cases) {
         write(dir / "p.cfg", c.panel);

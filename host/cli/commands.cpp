@@ -42,7 +42,7 @@ int run_cli(const std::vector<std::string>& arguments, std::ostream& out, std::o
         out << app.help("", CLI::AppFormatMode::All);
         return 0;
     } catch (const CLI::ParseError& e) {
-        err << "gaugehost: " << e.what() << "\n";
+        err << "gaugehost: " << shown(e.what()) << "\n";
         return 2;
     }
 
@@ -55,7 +55,8 @@ int run_cli(const std::vector<std::string>& arguments, std::ostream& out, std::o
                 return status;
             }
     } catch (const HostError& e) {
-        err << "gaugehost: " << e.what() << "\n";
+        // One line, whatever the refusal quotes.
+        err << "gaugehost: " << shown(e.what()) << "\n";
         return 2;
     } catch (const std::bad_alloc&) {
         std::string command;
@@ -64,7 +65,7 @@ int run_cli(const std::vector<std::string>& arguments, std::ostream& out, std::o
         return 2;
     } catch (const std::exception& e) {
         // Anything else still ends in one line, not an abort.
-        err << "gaugehost: " << e.what() << "\n";
+        err << "gaugehost: " << shown(e.what()) << "\n";
         return 2;
     }
     return 2;
