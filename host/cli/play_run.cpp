@@ -22,6 +22,7 @@
 #include "base/limits.h"
 #include "base/output_file.h"
 #include "base/text.h"
+#include "cli/option_values.h"
 #include "draw/png.h"
 #include "formats/animation/animation.h"
 #include "formats/flight_yaml/flight_yaml.h"
@@ -297,11 +298,7 @@ int play(const PlayOptions& options, std::ostream& out, std::ostream& caller_err
                             " needs ffmpeg, which is not installed (apt-get install ffmpeg); --format webp needs "
                             "nothing more");
     }
-    if (options.lighting) {
-        const auto mode = lighting_mode(*options.lighting);
-        if (!mode) throw HostError("--lighting " + clipped(*options.lighting, 40) + ": expected day, night or auto");
-        flight.lighting = *mode;
-    }
+    if (options.lighting) flight.lighting = lighting_option(*options.lighting);
     if (options.every < 1) throw HostError("--every " + std::to_string(options.every) + ": expected 1 or more");
     if (options.quality < 0 || options.quality > 100)
         throw HostError("--quality " + std::to_string(options.quality) + ": expected 0 to 100");

@@ -11,6 +11,7 @@
 #include "base/text.h"
 #include "cli/action_options.h"
 #include "cli/commands.h"
+#include "cli/option_values.h"
 #include "formats/flight_yaml/flight_yaml.h"
 #include "formats/json/probe_json.h"
 #include "session/flight.h"
@@ -63,7 +64,7 @@ CommandRun add_probe(CLI::App& app) {
             err << "gaugehost probe: --place: no gauge placed\n";
             return 2;
         }
-        if (record_opt->count() && record->empty()) throw HostError("--record '': expected a file");
+        refuse_empty(record_opt, *record, "a file");
         // A recording is one `play` replays: what it would refuse is refused
         // here, before anything runs.
         std::string recorded;

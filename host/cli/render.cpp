@@ -11,6 +11,7 @@
 #include "base/error.h"
 #include "cli/action_options.h"
 #include "cli/commands.h"
+#include "cli/option_values.h"
 #include "draw/placeholders.h"
 #include "draw/png.h"
 #include "session/session.h"
@@ -47,15 +48,14 @@ int render(const RenderOptions& o, const CLI::App& app, std::ostream& out, std::
         throw HostError("--scale " + std::to_string(o.scale) + ": expected 0 < X <= 16");
     if (o.png_compression < 0 || o.png_compression > 9)
         throw HostError("--png-compression " + std::to_string(o.png_compression) + ": expected 0 to 9");
-    const auto lighting = lighting_mode(o.lighting);
-    if (!lighting) throw HostError("--lighting " + o.lighting + ": expected day, night or auto");
+    const LightingMode lighting = lighting_option(o.lighting);
 
     // What loads but cannot be drawn as written: a warning, or under
     // --strict the error that ends the command.
     const Diagnostics diagnostics(err, o.strict);
     CommandScript script = o.actions->script(app, 0, o.panel.empty());
-    if (o.panel_opt->count() && o.panel.empty()) throw HostError("--panel '': expected a panel.cfg file");
-    if (o.state_opt->count() && o.state.empty()) throw HostError("--state '': expected a state file");
+    refuse_empty(o.panel_opt, o.panel, "a panel.cfg file");
+    refuse_empty(o.state_opt, o.state, "a state file");
     SessionSetup setup = script.setup;
     if (!o.panel.empty()) {
         if (!setup.gauges.empty()) throw HostError("--place cannot be combined with --panel " + o.panel);
@@ -64,7 +64,7 @@ int render(const RenderOptions& o, const CLI::App& app, std::ostream& out, std::
 
     Session session(diagnostics);
     session.load(setup);
-    session.set_lighting(*lighting);
+    session.set_lighting(lighting);
     if (!o.panel.empty()) script = o.actions->script(app, session.placements().size());
     if (o.panel.empty() && session.placements().empty()) throw HostError("render: --place or --panel: nothing to draw");
     std::vector<std::pair<int32_t, double>> variables;

@@ -9,6 +9,7 @@
 #include "base/text.h"
 #include "cli/commands.h"
 #include "cli/live_options.h"
+#include "cli/option_values.h"
 
 namespace gaugehost {
 namespace {
@@ -77,16 +78,11 @@ CommandRun add_serve(CLI::App& app) {
     return [command, live](std::ostream& out, std::ostream& err) {
         serve::ServeOptions& options = command->options;
         read_listen(command->listen, options);
-        if (command->lighting_opt->count()) {
-            const auto mode = lighting_mode(command->lighting);
-            if (!mode) throw HostError("--lighting " + command->lighting + ": expected day, night or auto");
-            options.lighting = *mode;
-        }
+        if (command->lighting_opt->count()) options.lighting = lighting_option(command->lighting);
         if (command->quit_opt->count()) options.quit_after = command->quit_after;
-        if (command->state_opt->count() && options.state.empty()) throw HostError("--state '': expected a state file");
-        if (command->flight_opt->count() && options.flight.empty())
-            throw HostError("--flight '': expected a flight file");
-        if (command->record_opt->count() && options.record.empty()) throw HostError("--record '': expected a file");
+        refuse_empty(command->state_opt, options.state, "a state file");
+        refuse_empty(command->flight_opt, options.flight, "a flight file");
+        refuse_empty(command->record_opt, options.record, "a file");
         options.live = live->source(err);
         return serve::serve_panel(options, out, err);
     };

@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "cli/commands.h"
 #include "cli/live_options.h"
+#include "cli/option_values.h"
 
 namespace gaugehost {
 namespace {
@@ -22,13 +23,6 @@ struct ViewCommand {
                 *trace_opt = nullptr, *record_opt = nullptr, *lighting_opt = nullptr, *scale_opt = nullptr,
                 *quit_opt = nullptr, *display_opt = nullptr;
 };
-
-// An option given with nothing in it is refused, not read as absent.
-std::optional<std::string> given(CLI::Option* option, const std::string& value, const char* what) {
-    if (!option->count()) return std::nullopt;
-    if (value.empty()) throw HostError(option->get_name() + " '': expected " + what);
-    return value;
-}
 
 CommandRun add_view(CLI::App& app) {
     auto c = std::make_shared<ViewCommand>();
@@ -101,10 +95,7 @@ CommandRun add_view(CLI::App& app) {
         if (c->scale_opt->count()) o.scale = c->scale;
         if (c->quit_opt->count()) o.quit_after = c->quit_after;
         if (c->display_opt->count()) o.display = c->display;
-        if (c->lighting_opt->count()) {
-            o.lighting = lighting_mode(c->lighting);
-            if (!o.lighting) throw HostError("--lighting " + c->lighting + ": expected day, night or auto");
-        }
+        if (c->lighting_opt->count()) o.lighting = lighting_option(c->lighting);
         o.aircraft = !c->no_aircraft;
         o.remember = !c->forget;
         for (const std::string& place : c->places) {
