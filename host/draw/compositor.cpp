@@ -280,9 +280,6 @@ void composite_over(cairo_surface_t* target, PixelRect clip_rect, const Texture&
     // Texels that can show: all of them carried on, else the visible ones.
     t.valid = texture.pad ? PixelBox{0, 0, t.tw, t.th} : intersect(edges(texture.visible), {0, 0, t.tw, t.th});
     t.rows = texture.rows && texture.rows->size() == size_t(t.th) ? texture.rows->data() : nullptr;
-    // Rows that all reach from edge to edge say nothing a texel test needs.
-    if (t.rows && std::all_of(t.rows, t.rows + t.th, [&](const RowSpan& r) { return r.first == 0 && r.last == t.tw; }))
-        t.rows = nullptr;
     if (clip.empty() || t.valid.empty()) return;
     const cairo_matrix_t& m = to_texture;
     if (!texture.pad) {

@@ -28,7 +28,7 @@ PixelRect visible_box(const std::vector<RowSpan>& rows);
 
 struct Texture {
     cairo_surface_t* surface = nullptr;          // ARGB32, premultiplied
-    const std::vector<RowSpan>* rows = nullptr;  // visible_rows of it
+    const std::vector<RowSpan>* rows = nullptr;  // visible_rows of it; null: every row visible edge to edge
     PixelRect visible;                           // visible_box of it
     bool pad = false;                            // edge pixels carry on beyond its edges
 };

@@ -68,7 +68,11 @@ const Renderer::MovingBitmap& Renderer::moving_bitmap(const Image& image, double
         surface = scaled.surface.get();
     }
     scaled.rows = visible_rows(surface);
-    scaled.bitmap = {{surface, &scaled.rows, visible_box(scaled.rows), pad}, sx, sy};
+    // Rows that all reach from edge to edge say nothing a texel test needs.
+    const int width = cairo_image_surface_get_width(surface);
+    const bool full = std::all_of(
+        scaled.rows.begin(), scaled.rows.end(), [&](const RowSpan& r) { return r.first == 0 && r.last == width; });
+    scaled.bitmap = {{surface, full ? nullptr : &scaled.rows, visible_box(scaled.rows), pad}, sx, sy};
     return scaled.bitmap;
 }
 
